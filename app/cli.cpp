@@ -1,0 +1,194 @@
+#include "app/cli.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <optional>
+
+#include <CLI/CLI.hpp>
+
+#include "engine/assets/dump.h"
+#include "engine/core/log.h"
+#include "engine/runtime/input_script.h"
+#include "engine/runtime/runtime.h"
+
+#ifndef GLOAM_VERSION
+#define GLOAM_VERSION "0.0.0"
+#endif
+#ifndef GLOAM_SOURCE_CONTENT
+#define GLOAM_SOURCE_CONTENT "content"
+#endif
+
+namespace gloam::app {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Settings {
+    std::string scene;
+    std::string content;
+    std::string configDir;
+    std::string dataDir;
+    std::optional<int> frames;
+    std::optional<double> seconds;
+    double dt = 0.02;
+    std::uint64_t seed = 1;
+    std::string input;
+    std::string events;
+    std::string dump;
+    std::string log;
+};
+
+fs::path XdgFolder(const char* variable, const char* fallback) {
+    if (const char* v = std::getenv(variable); v && *v) return fs::path(v) / "gloam";
+    if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / fallback / "gloam";
+    return fs::path(".") / fallback / "gloam";
+}
+
+fs::path ContentFolder(const std::string& flag) {
+    if (!flag.empty()) return flag;
+    if (const char* v = std::getenv("GLOAM_CONTENT"); v && *v) return v;
+    if (fs::exists(fs::path(GLOAM_SOURCE_CONTENT) / "build.json")) return GLOAM_SOURCE_CONTENT;
+    return "content";
+}
+
+// Log lines go to the --log file and, for warnings and errors, to stderr.
+class LogOutput {
+public:
+    explicit LogOutput(std::ofstream* file)
+        : file_(file), sink_(Log::AddSink([this](LogLevel level, std::string_view text) { Write(level, text); })) {}
+    ~LogOutput() { Log::RemoveSink(sink_); }
+    LogOutput(const LogOutput&) = delete;
+    LogOutput& operator=(const LogOutput&) = delete;
+
+private:
+    void Write(LogLevel level, std::string_view text) {
+        if (file_) *file_ << LogLevelName(level) << ": " << text << '\n';
+        if (level >= LogLevel::Warning) std::cerr << LogLevelName(level) << ": " << text << '\n';
+    }
+    std::ofstream* file_;
+    int sink_;
+};
+
+int Fail(const std::string& message, int status = 1) {
+    std::cerr << "gloam: " << message << '\n';
+    return status;
+}
+
+int RunHeadless(const Settings& s, const std::string& note) {
+    if (s.dt <= 0.0 || !std::isfinite(s.dt)) return Fail("--dt must be a positive number of seconds", 2);
+    std::ofstream logFile;
+    if (!s.log.empty()) {
+        logFile.open(s.log, std::ios::trunc);
+        if (!logFile) return Fail("cannot write the log file " + s.log);
+    }
+    LogOutput logOutput(s.log.empty() ? nullptr : &logFile);
+
+    if (!s.events.empty()) {
+        std::ofstream events(s.events, std::ios::trunc);
+        if (!events) return Fail("cannot write the events file " + s.events);
+    }
+
+    RuntimeOptions options;
+    options.contentDir = ContentFolder(s.content);
+    options.configDir = s.configDir.empty() ? XdgFolder("XDG_CONFIG_HOME", ".config") : fs::path(s.configDir);
+    options.dataDir = s.dataDir.empty() ? XdgFolder("XDG_DATA_HOME", ".local/share") : fs::path(s.dataDir);
+    options.eventsPath = s.events;
+    options.seed = s.seed;
+    if (!fs::is_directory(options.contentDir)) return Fail("no content folder at " + options.contentDir.string());
+
+    std::vector<ScriptedEvent> script;
+    if (!s.input.empty()) {
+        try {
+            script = LoadInputScript(s.input);
+        } catch (const ContentError& e) {
+            return Fail(e.what());
+        }
+    }
+
+    Runtime runtime(options);
+    std::string scene = s.scene;
+    if (scene.empty()) {
+        if (runtime.GetWorld().BuildList().empty()) return Fail("no --scene given and build.json lists no scenes");
+        scene = runtime.GetWorld().BuildList().front();
+    }
+    try {
+        runtime.LoadSceneOrThrow(scene);
+    } catch (const ContentError& e) {
+        return Fail(e.what());
+    }
+    runtime.GetInput().SetScript(std::move(script));
+
+    int frames = 50;
+    if (s.frames) frames = *s.frames;
+    else if (s.seconds) frames = static_cast<int>(std::ceil(*s.seconds / s.dt - 1e-9));
+    if (!note.empty()) std::cout << note << '\n';
+    runtime.RunFrames(frames, static_cast<float>(s.dt));
+
+    if (!s.dump.empty()) {
+        std::ofstream dump(s.dump, std::ios::trunc);
+        if (!dump) return Fail("cannot write the dump file " + s.dump);
+        dump << DumpWorld(runtime.GetWorld()).dump(2) << '\n';
+    }
+    std::cout << "gloam: ran \"" << runtime.GetWorld().ActiveScene().name << "\" for " << frames << " frames ("
+              << frames * s.dt << " s)\n";
+    return 0;
+}
+
+void AddCommonOptions(CLI::App& app, Settings& s) {
+    app.add_option("--scene", s.scene, "scene to start in (default: the first of build.json)");
+    app.add_option("--content", s.content, "content folder (default: the game's own)");
+    app.add_option("--config-dir", s.configDir, "folder for preferences (default: $XDG_CONFIG_HOME/gloam)");
+    app.add_option("--data-dir", s.dataDir, "folder for saved data (default: $XDG_DATA_HOME/gloam)");
+}
+
+}  // namespace
+
+int Main(const std::vector<std::string>& args) {
+    CLI::App app{"Gloam, a first-person horror adventure", "gloam"};
+    app.set_version_flag("--version", std::string("gloam ") + GLOAM_VERSION);
+    Settings play;
+    AddCommonOptions(app, play);
+
+    Settings run;
+    CLI::App* runCommand = app.add_subcommand("run", "run headless for tests and scripted play");
+    AddCommonOptions(*runCommand, run);
+    auto* framesOption = runCommand->add_option("--frames", run.frames, "number of frames to run")
+                             ->check(CLI::NonNegativeNumber);
+    runCommand->add_option("--seconds", run.seconds, "seconds of frames to run")
+        ->check(CLI::NonNegativeNumber)
+        ->excludes(framesOption);
+    runCommand->add_option("--dt", run.dt, "seconds per frame (default 0.02)");
+    runCommand->add_option("--seed", run.seed, "random seed (default 1)");
+    runCommand->add_option("--input", run.input, "scripted input file (JSON)")->check(CLI::ExistingFile);
+    runCommand->add_option("--events", run.events, "file for the analytics events, one JSON line each");
+    runCommand->add_option("--dump", run.dump, "file for a JSON dump of every object and data asset at the end");
+    runCommand->add_option("--log", run.log, "file for the log lines");
+
+    std::vector<std::string> reversed(args.rbegin(), args.rend() - (args.empty() ? 0 : 1));
+    try {
+        app.parse(reversed);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForAllHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForVersion& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        return Fail(std::string(e.what()) + " (see gloam --help)", 2);
+    }
+
+    if (runCommand->parsed()) return RunHeadless(run, "");
+
+    // Until the game has its window, playing runs the start scene headless with the demo script.
+    Settings demo = play;
+    demo.seconds = 5.0;
+    const fs::path content = ContentFolder(play.content);
+    if (fs::exists(content / "demo_input.json")) demo.input = (content / "demo_input.json").string();
+    return RunHeadless(demo, "gloam: no window yet; playing the start scene headless for 5 seconds of scripted input");
+}
+
+}  // namespace gloam::app

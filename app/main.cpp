@@ -1,0 +1,8 @@
+#include "app/cli.h"
+#include "engine/core/type_registry.h"
+#include "game/game_module.h"
+
+int main(int argc, char** argv) {
+    game::RegisterGame(gloam::TypeRegistry::Global());
+    return gloam::app::Main(std::vector<std::string>(argv, argv + argc));
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/assets/json_document.h"
+#include "engine/core/world.h"
+
+namespace gloam {
+
+// The game's content folder: data assets (assets/NAME.json), scenes (scenes/NAME.json), templates
+// (templates/NAME.json) and the build list (build.json). It is the world's system for everything
+// loaded by name.
+class Content : public EngineSystem {
+public:
+    Content(World& world, std::filesystem::path root);
+
+    const std::filesystem::path& Root() const { return root_; }
+
+    // Reads build.json ({"scenes": [names in build order]}) into the world's build list.
+    void LoadBuildList();
+
+    // The data asset of that name, loaded and enabled on first use; throws ContentError.
+    DataAsset& LoadAsset(const std::string& name);
+
+    // Replaces the running scene by `name`. On any error the running scene stays as it was and the
+    // error is logged; returns whether the scene was loaded.
+    bool LoadScene(const std::string& name);
+    // The same, throwing the ContentError instead of logging it.
+    void LoadSceneOrThrow(const std::string& name);
+    // The "settings" object of the running scene's file (empty when it has none), for systems.
+    const Json& SceneSettings() const { return sceneSettings_; }
+
+    bool TemplateExists(const std::string& name) const;
+    const JsonDocument& Template(const std::string& name);
+    // Builds a template at a world position and rotation, optionally under a parent.
+    SceneObject& InstantiateOrThrow(const std::string& templateName, Vec3 position, Quat rotation,
+                                    Transform* parent = nullptr);
+
+    // "scenes/NAME.json" and so on; throws ContentError for a name that could leave the folder.
+    static std::string Label(const char* folder, const std::string& name);
+
+private:
+    std::filesystem::path PathOf(const char* folder, const std::string& name) const;
+
+    World& world_;
+    std::filesystem::path root_;
+    Json sceneSettings_ = Json::object();
+    std::map<std::string, std::unique_ptr<JsonDocument>> templates_;
+};
+
+// Data assets by name, for components (the configuration, the input actions): nullptr and one
+// error line when the asset is missing, broken or of another type.
+class Resources {
+public:
+    template <class T>
+    static T* Load(const std::string& name) {
+        DataAsset* asset = LoadAny(name);
+        T* typed = dynamic_cast<T*>(asset);
+        if (asset && !typed) WrongType(name, *asset);
+        return typed;
+    }
+
+private:
+    static DataAsset* LoadAny(const std::string& name);
+    static void WrongType(const std::string& name, const DataAsset& asset);
+};
+
+// Instantiation for components. A template that is missing or broken logs the error and gives nullptr.
+// A copy of a live tree copies every described field; references inside the copied tree point at the
+// copy, others are kept. Copies keep the original's names.
+SceneObject* Instantiate(const TemplateRef& source, Vec3 position, Quat rotation, Transform* parent = nullptr);
+SceneObject& Instantiate(SceneObject& original, Vec3 position, Quat rotation, Transform* parent = nullptr);
+SceneObject& Instantiate(SceneObject& original);
+
+}  // namespace gloam

@@ -1,0 +1,315 @@
+#include "engine/assets/field_codec.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/core/world.h"
+
+namespace gloam {
+
+namespace {
+
+bool IsNumberArray(const Json& v, std::size_t n) {
+    if (!v.is_array() || v.size() != n) return false;
+    for (const auto& e : v)
+        if (!e.is_number()) return false;
+    return true;
+}
+
+bool ParseHexColour(const std::string& s, Color& out) {
+    if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return false;
+    auto byte = [&](std::size_t at, float& dst) {
+        unsigned value = 0;
+        auto [p, ec] = std::from_chars(s.data() + at, s.data() + at + 2, value, 16);
+        if (ec != std::errc() || p != s.data() + at + 2) return false;
+        dst = static_cast<float>(value) / 255.0f;
+        return true;
+    };
+    Color c;
+    if (!byte(1, c.r) || !byte(3, c.g) || !byte(5, c.b)) return false;
+    if (s.size() == 9 && !byte(7, c.a)) return false;
+    out = c;
+    return true;
+}
+
+std::string RefTypeName(const FieldOps& ops) {
+    const TypeInfo& info = TypeRegistry::Global().InfoFor(*ops.refType);
+    return info.name;
+}
+
+}  // namespace
+
+Json FloatJson(float value) {
+    if (!std::isfinite(value)) return nullptr;
+    char buf[32];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+    *end = '\0';
+    return std::strtod(buf, nullptr);
+}
+
+void FieldDecoder::Fail(const std::string& pointer, const std::string& path, const std::string& problem) const {
+    throw ContentError(doc_.Where(pointer) + context_ + path + ": " + problem);
+}
+
+void FieldDecoder::Decode(const Json& fields, const std::string& pointer, const std::function<void(Schema&)>& describe,
+                          const std::string& path) {
+    if (!fields.is_object()) Fail(pointer, path, "expected an object of fields");
+    FieldList list;
+    describe(list);
+    for (auto it = fields.begin(); it != fields.end(); ++it) {
+        const FieldList::Entry* entry = nullptr;
+        for (const auto& e : list.entries)
+            if (it.key() == e.name) {
+                entry = &e;
+                break;
+            }
+        const std::string childPointer = PointerChild(pointer, it.key());
+        if (!entry) Fail(childPointer, path + "." + it.key(), "no such field");
+        DecodeValue(it.value(), childPointer, entry->field, path + "." + it.key());
+    }
+}
+
+void FieldDecoder::DecodeValue(const Json& v, const std::string& pointer, FieldRef f, const std::string& path) {
+    switch (f.kind) {
+        case FieldKind::Bool:
+            if (!v.is_boolean()) Fail(pointer, path, "expected true or false");
+            f.As<bool>() = v.get<bool>();
+            return;
+        case FieldKind::Int32:
+            if (!v.is_number_integer()) Fail(pointer, path, "expected an integer");
+            if (v.is_number_unsigned() ? v.get<std::uint64_t>() > 2147483647u
+                                       : (v.get<std::int64_t>() < -2147483648LL || v.get<std::int64_t>() > 2147483647LL))
+                Fail(pointer, path, "the integer does not fit in 32 bits");
+            f.As<std::int32_t>() = static_cast<std::int32_t>(v.get<std::int64_t>());
+            return;
+        case FieldKind::Int64:
+            if (!v.is_number_integer()) Fail(pointer, path, "expected an integer");
+            if (v.is_number_unsigned() && v.get<std::uint64_t>() > 9223372036854775807ull)
+                Fail(pointer, path, "the integer does not fit in 64 bits");
+            f.As<std::int64_t>() = v.get<std::int64_t>();
+            return;
+        case FieldKind::Float:
+            if (!v.is_number()) Fail(pointer, path, "expected a number");
+            f.As<float>() = v.get<float>();
+            return;
+        case FieldKind::Double:
+            if (!v.is_number()) Fail(pointer, path, "expected a number");
+            f.As<double>() = v.get<double>();
+            return;
+        case FieldKind::String:
+            if (!v.is_string()) Fail(pointer, path, "expected a string");
+            f.As<std::string>() = v.get<std::string>();
+            return;
+        case FieldKind::Vector2:
+            if (!IsNumberArray(v, 2)) Fail(pointer, path, "expected an array of 2 numbers");
+            f.As<Vec2>() = {v[0].get<float>(), v[1].get<float>()};
+            return;
+        case FieldKind::Vector3:
+            if (!IsNumberArray(v, 3)) Fail(pointer, path, "expected an array of 3 numbers");
+            f.As<Vec3>() = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+            return;
+        case FieldKind::Quaternion:
+            if (IsNumberArray(v, 4)) {
+                const Quat q(v[3].get<float>(), v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
+                if (glm::length(q) < 1e-6f) Fail(pointer, path, "a rotation cannot be all zeros");
+                f.As<Quat>() = glm::normalize(q);
+            } else if (IsNumberArray(v, 3)) {
+                f.As<Quat>() = Euler({v[0].get<float>(), v[1].get<float>(), v[2].get<float>()});
+            } else {
+                Fail(pointer, path, "expected [x, y, z, w] or Euler angles [x, y, z] in degrees");
+            }
+            return;
+        case FieldKind::Colour: {
+            Color c;
+            if (IsNumberArray(v, 4) || IsNumberArray(v, 3)) {
+                c = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v.size() == 4 ? v[3].get<float>() : 1.0f};
+            } else if (!v.is_string() || !ParseHexColour(v.get<std::string>(), c)) {
+                Fail(pointer, path, "expected [r, g, b], [r, g, b, a] or \"#rrggbb\"");
+            }
+            f.As<Color>() = c;
+            return;
+        }
+        case FieldKind::Enum: {
+            if (!v.is_string()) Fail(pointer, path, "expected a member name");
+            const std::string name = v.get<std::string>();
+            std::string known;
+            for (const EnumMember& m : f.ops->members()) {
+                if (name == m.name) {
+                    f.ops->setEnum(f.ptr, m.value);
+                    return;
+                }
+                known += known.empty() ? m.name : std::string(", ") + m.name;
+            }
+            Fail(pointer, path, "\"" + name + "\" is not one of " + known);
+        }
+        case FieldKind::Ref:
+            DecodeRef(v, pointer, f, path);
+            return;
+        case FieldKind::Template:
+            if (v.is_null()) {
+                f.As<TemplateRef>() = {};
+                return;
+            }
+            if (!v.is_string()) Fail(pointer, path, "expected a template name");
+            if (!refs_.TemplateExists(v.get<std::string>()))
+                Fail(pointer, path, "no template \"" + v.get<std::string>() + "\" in templates/");
+            f.As<TemplateRef>() = {v.get<std::string>()};
+            return;
+        case FieldKind::List: {
+            if (!v.is_array()) Fail(pointer, path, "expected an array");
+            f.ops->resize(f.ptr, v.size());
+            for (std::size_t i = 0; i < v.size(); ++i)
+                DecodeValue(v[i], PointerChild(pointer, i), f.ops->element(f.ptr, i), path + "[" + std::to_string(i) + "]");
+            return;
+        }
+        case FieldKind::Map: {
+            if (!v.is_object()) Fail(pointer, path, "expected an object");
+            f.ops->clear(f.ptr);
+            for (auto it = v.begin(); it != v.end(); ++it)
+                DecodeValue(it.value(), PointerChild(pointer, it.key()), f.ops->entry(f.ptr, it.key()),
+                            path + "[\"" + it.key() + "\"]");
+            return;
+        }
+        case FieldKind::Record:
+            Decode(v, pointer, [&](Schema& s) { f.ops->describe(f.ptr, s); }, path);
+            return;
+    }
+}
+
+void FieldDecoder::DecodeRef(const Json& v, const std::string& pointer, FieldRef f, const std::string& path) {
+    const FieldOps& ops = *f.ops;
+    if (v.is_null()) {
+        f.SetRef({});
+        return;
+    }
+    switch (ops.refKind) {
+        case RefKind::Asset: {
+            if (!v.is_string()) Fail(pointer, path, "expected the name of a data asset");
+            DataAsset* asset = nullptr;
+            try {
+                asset = refs_.ResolveAsset(v.get<std::string>());
+            } catch (const ContentError& e) {
+                Fail(pointer, path, e.what());
+            }
+            if (!ops.accepts(asset))
+                Fail(pointer, path, "the data asset \"" + v.get<std::string>() + "\" is a " + asset->TypeName() +
+                                        ", not a " + RefTypeName(ops));
+            f.SetRef(asset->GetHandle());
+            return;
+        }
+        case RefKind::Object:
+        case RefKind::Transform: {
+            if (!v.is_string() && !v.is_number_integer()) Fail(pointer, path, "expected an object id");
+            SceneObject* o = refs_.ResolveObject(v);
+            if (!o) Fail(pointer, path, "no object has the id " + v.dump());
+            Object* target = ops.refKind == RefKind::Transform ? static_cast<Object*>(&o->GetTransform()) : o;
+            f.SetRef(target->GetHandle());
+            return;
+        }
+        case RefKind::Component: {
+            if (!v.is_object() || !v.contains("object") || !v.contains("type") || !v["type"].is_string())
+                Fail(pointer, path, "expected {\"object\": id, \"type\": \"ComponentType\"}");
+            SceneObject* o = refs_.ResolveObject(v["object"]);
+            if (!o) Fail(pointer, path, "no object has the id " + v["object"].dump());
+            const std::string type = v["type"].get<std::string>();
+            int index = 0;
+            if (v.contains("index")) {
+                if (!v["index"].is_number_integer()) Fail(pointer, path, "\"index\" must be an integer");
+                index = v["index"].get<int>();
+            }
+            for (const auto& c : o->Components()) {
+                if (c->TypeName() != type || index-- != 0) continue;
+                if (!ops.accepts(c.get())) Fail(pointer, path, "a " + type + " is not a " + RefTypeName(ops));
+                f.SetRef(c->GetHandle());
+                return;
+            }
+            Fail(pointer, path, "\"" + o->Name() + "\" has no " + type + " component");
+        }
+    }
+}
+
+Json ComponentRefJson(const Component& component, RefWriter& refs) {
+    Json j = Json::object();
+    j["object"] = refs.ObjectId(component.Owner());
+    j["type"] = component.TypeName();
+    int index = 0;
+    for (const auto& c : component.Owner().Components()) {
+        if (c.get() == &component) break;
+        if (c->TypeName() == component.TypeName()) ++index;
+    }
+    if (index > 0) j["index"] = index;
+    return j;
+}
+
+Json EncodeValue(FieldRef f, RefWriter& refs) {
+    switch (f.kind) {
+        case FieldKind::Bool: return f.As<bool>();
+        case FieldKind::Int32: return f.As<std::int32_t>();
+        case FieldKind::Int64: return f.As<std::int64_t>();
+        case FieldKind::Float: return FloatJson(f.As<float>());
+        case FieldKind::Double: return std::isfinite(f.As<double>()) ? Json(f.As<double>()) : Json(nullptr);
+        case FieldKind::String: return f.As<std::string>();
+        case FieldKind::Vector2: {
+            const Vec2 v = f.As<Vec2>();
+            return Json::array({FloatJson(v.x), FloatJson(v.y)});
+        }
+        case FieldKind::Vector3: {
+            const Vec3 v = f.As<Vec3>();
+            return Json::array({FloatJson(v.x), FloatJson(v.y), FloatJson(v.z)});
+        }
+        case FieldKind::Quaternion: {
+            const Quat q = f.As<Quat>();
+            return Json::array({FloatJson(q.x), FloatJson(q.y), FloatJson(q.z), FloatJson(q.w)});
+        }
+        case FieldKind::Colour: {
+            const Color c = f.As<Color>();
+            return Json::array({FloatJson(c.r), FloatJson(c.g), FloatJson(c.b), FloatJson(c.a)});
+        }
+        case FieldKind::Enum: {
+            const std::int64_t value = f.ops->getEnum(f.ptr);
+            for (const EnumMember& m : f.ops->members())
+                if (m.value == value) return m.name;
+            return value;
+        }
+        case FieldKind::Ref: {
+            Object* target = ObjectTable::Lookup(f.GetRef());
+            if (!target) return nullptr;
+            switch (f.ops->refKind) {
+                case RefKind::Asset: return static_cast<DataAsset*>(target)->Name();
+                case RefKind::Object: return refs.ObjectId(*static_cast<SceneObject*>(target));
+                case RefKind::Transform: return refs.ObjectId(static_cast<Transform*>(target)->Owner());
+                case RefKind::Component: return ComponentRefJson(*static_cast<Component*>(target), refs);
+            }
+            return nullptr;
+        }
+        case FieldKind::Template: {
+            const TemplateRef& t = f.As<TemplateRef>();
+            return t.Empty() ? Json(nullptr) : Json(t.name);
+        }
+        case FieldKind::List: {
+            Json out = Json::array();
+            const std::size_t n = f.ops->size(f.ptr);
+            for (std::size_t i = 0; i < n; ++i) out.push_back(EncodeValue(f.ops->element(f.ptr, i), refs));
+            return out;
+        }
+        case FieldKind::Map: {
+            Json out = Json::object();
+            for (const auto& key : f.ops->keys(f.ptr)) out[key] = EncodeValue(f.ops->entry(f.ptr, key), refs);
+            return out;
+        }
+        case FieldKind::Record:
+            return EncodeFields([&](Schema& s) { f.ops->describe(f.ptr, s); }, refs);
+    }
+    return nullptr;
+}
+
+Json EncodeFields(const std::function<void(Schema&)>& describe, RefWriter& refs) {
+    FieldList list;
+    describe(list);
+    Json out = Json::object();
+    for (const auto& e : list.entries) out[e.name] = EncodeValue(e.field, refs);
+    return out;
+}
+
+}  // namespace gloam

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/core/describe.h"
+#include "engine/core/math.h"
+
+namespace gloam {
+
+class SceneObject;
+
+// Whether a message must find at least one receiver; a required message with none logs an error.
+enum class Require { None, Receiver };
+
+// The argument of a message: none, a float, an int, a string or a 3-vector. Receivers answer only
+// a message whose argument has the type they registered.
+class MessagePayload {
+public:
+    MessagePayload() = default;
+    MessagePayload(float f) { arg_.kind = ArgKind::Float; arg_.f = f; }
+    MessagePayload(double d) : MessagePayload(static_cast<float>(d)) {}
+    MessagePayload(int i) { arg_.kind = ArgKind::Int; arg_.i = i; }
+    MessagePayload(std::string s) : text_(std::move(s)) { arg_.kind = ArgKind::String; }
+    MessagePayload(const char* s) : MessagePayload(std::string(s)) {}
+    MessagePayload(Vec3 v) { arg_.kind = ArgKind::Vector3; arg_.v = v; }
+
+    const MessageArg& Arg() const {
+        arg_.s = &text_;
+        return arg_;
+    }
+
+private:
+    mutable MessageArg arg_;
+    std::string text_;
+};
+
+// Calls the operation registered under `name` on every component of `target` (enabled or not)
+// whose argument type matches. An inactive target receives nothing. Returns the number of calls.
+int SendMessage(SceneObject& target, std::string_view name, const MessagePayload& arg = {},
+                Require require = Require::None);
+inline int SendMessage(SceneObject& target, std::string_view name, Require require) {
+    return SendMessage(target, name, MessagePayload{}, require);
+}
+// The same on `target` and all its active descendants.
+int BroadcastMessage(SceneObject& target, std::string_view name, const MessagePayload& arg = {},
+                     Require require = Require::None);
+inline int BroadcastMessage(SceneObject& target, std::string_view name, Require require) {
+    return BroadcastMessage(target, name, MessagePayload{}, require);
+}
+// The same on `target` and each of its ancestors.
+int SendMessageUpwards(SceneObject& target, std::string_view name, const MessagePayload& arg = {},
+                       Require require = Require::None);
+inline int SendMessageUpwards(SceneObject& target, std::string_view name, Require require) {
+    return SendMessageUpwards(target, name, MessagePayload{}, require);
+}
+
+}  // namespace gloam

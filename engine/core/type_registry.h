@@ -1,0 +1,124 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/describe.h"
+
+namespace gloam {
+
+class Component;
+class DataAsset;
+
+struct StringHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+};
+
+// Interned names of methods, messages and routines: sending by name hashes the name once and then
+// compares integers against each receiver's table.
+using NameId = int;
+NameId InternName(std::string_view name);
+const std::string& NameOf(NameId id);
+
+// Everything the engine knows about one component or data asset type.
+class TypeInfo {
+public:
+    struct MethodEntry {
+        NameId name;
+        MethodThunk call;
+    };
+    struct MessageEntry {
+        NameId name;
+        ArgKind arg;
+        MessageThunk call;
+    };
+    struct RoutineEntry {
+        NameId name;
+        RoutineThunk start;
+    };
+
+    std::string name;
+    std::type_index type;
+    bool registered = false;  ///< listed in the registry (scene files can name it)
+    bool isAsset = false;
+    std::function<std::unique_ptr<Component>()> makeComponent;
+    std::function<std::unique_ptr<DataAsset>()> makeAsset;
+
+    explicit TypeInfo(std::type_index t) : type(t) {}
+
+    // The operation tables come from the type's Describe, run once on the first instance seen.
+    void EnsureTables(Component& instance);
+    bool TablesBuilt() const { return tablesBuilt_; }
+    const MethodEntry* FindMethod(NameId id) const;
+    const RoutineEntry* FindRoutine(NameId id) const;
+    // Message receivers of that name, one per argument kind.
+    const std::vector<MessageEntry>& Messages() const { return messages_; }
+
+private:
+    friend class TableBuilder;
+    bool tablesBuilt_ = false;
+    std::vector<MethodEntry> methods_;
+    std::vector<MessageEntry> messages_;
+    std::vector<RoutineEntry> routines_;
+};
+
+// Component and data-asset types by type name. Each module fills it explicitly from its own
+// Register function, so nothing depends on static initialisers surviving the linker.
+class TypeRegistry {
+public:
+    static TypeRegistry& Global();
+
+    template <class T>
+    void AddComponent(std::string name) {
+        TypeInfo& info = InfoFor(typeid(T));
+        Name(info, std::move(name));
+        if constexpr (!std::is_abstract_v<T>) info.makeComponent = [] { return std::unique_ptr<Component>(new T()); };
+    }
+
+    template <class T>
+    void AddAsset(std::string name) {
+        TypeInfo& info = InfoFor(typeid(T));
+        Name(info, std::move(name));
+        info.isAsset = true;
+        if constexpr (!std::is_abstract_v<T>) info.makeAsset = [] { return std::unique_ptr<DataAsset>(new T()); };
+    }
+
+    const TypeInfo* Find(std::string_view name) const;
+    // The entry for a C++ type, made on first use; an unregistered type is named after its C++ name.
+    TypeInfo& InfoFor(std::type_index type);
+    std::vector<std::string> Names() const;
+
+    // Static fields of game classes (hand-offs between scenes, pending requests) register their reset
+    // here; ResetStatics runs them all, so every test and every run starts from the same state.
+    void AddStaticReset(std::function<void()> reset) { resets_.push_back(std::move(reset)); }
+    void ResetStatics() const;
+
+    // Code that runs once at process start, before the first scene loads (the game's service holder).
+    void AddBootHook(std::function<void()> hook) { bootHooks_.push_back(std::move(hook)); }
+    const std::vector<std::function<void()>>& BootHooks() const { return bootHooks_; }
+
+private:
+    void Name(TypeInfo& info, std::string name);
+
+    std::unordered_map<std::type_index, std::unique_ptr<TypeInfo>> byType_;
+    std::unordered_map<std::string, TypeInfo*, StringHash, std::equal_to<>> byName_;
+    std::vector<std::function<void()>> resets_;
+    std::vector<std::function<void()>> bootHooks_;
+};
+
+template <class T>
+TypeInfo& TypeInfoOf() {
+    static TypeInfo& info = TypeRegistry::Global().InfoFor(typeid(T));
+    return info;
+}
+
+// The readable C++ name of a type, for messages about types nobody registered.
+std::string DemangledName(const char* mangledName);
+
+}  // namespace gloam

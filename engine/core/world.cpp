@@ -1,0 +1,686 @@
+#include "engine/core/world.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/log.h"
+
+namespace gloam {
+
+namespace {
+
+World* current = nullptr;
+
+bool CallEarlier(const auto& a, const auto& b) {
+    // std heap functions keep the largest first; invert so the earliest call is at the front.
+    return a.due != b.due ? a.due > b.due : a.seq > b.seq;
+}
+
+template <class T>
+T* Lookup(Handle h) {
+    return static_cast<T*>(ObjectTable::Lookup(h));
+}
+
+void CollectTree(SceneObject& root, std::vector<SceneObject*>& out) {
+    out.push_back(&root);
+    for (Transform* child : root.GetTransform().Children()) CollectTree(child->Owner(), out);
+}
+
+}  // namespace
+
+ObjectBatch::~ObjectBatch() = default;
+
+SceneObject& ObjectBatch::Create(std::string name, SceneObject* parent) {
+    objects_.push_back(world_->NewObject(std::move(name)));
+    SceneObject& o = *objects_.back();
+    if (parent) {
+        o.transform_.parent_ = &parent->transform_;
+        parent->transform_.children_.push_back(&o.transform_);
+    }
+    return o;
+}
+
+World::World() : previous_(current) {
+    current = this;
+    layerNames_[0] = "Default";
+    layerNames_[1] = "TransparentFX";
+    layerNames_[2] = "Ignore Raycast";
+    layerNames_[4] = "Water";
+    layerNames_[5] = "UI";
+}
+
+const std::string& World::LayerName(int layer) const {
+    static const std::string none;
+    return layer >= 0 && layer < 32 ? layerNames_[layer] : none;
+}
+
+int World::LayerByName(std::string_view name) const {
+    if (name.empty()) return -1;
+    for (int i = 0; i < 32; ++i)
+        if (layerNames_[i] == name) return i;
+    return -1;
+}
+
+void World::SetLayerName(int layer, std::string name) {
+    if (layer >= 0 && layer < 32) layerNames_[layer] = std::move(name);
+}
+
+World::~World() {
+    for (SceneObject* root : Roots()) DestroyNow(*root);
+    for (auto& r : routines_) r->root.Reset();
+    routines_.clear();
+    for (auto& [name, asset] : assetOrder_) {
+        try {
+            asset->OnDisable();
+        } catch (const std::exception& e) {
+            Log::Error("data asset \"" + name + "\": OnDisable: " + e.what());
+        }
+    }
+    systems_.clear();
+    objects_.clear();
+    assets_.clear();
+    if (current == this) current = previous_;
+}
+
+World& World::Current() {
+    if (!current) throw std::logic_error("no world is running");
+    return *current;
+}
+
+World* World::CurrentOrNull() { return current; }
+
+std::unique_ptr<SceneObject> World::NewObject(std::string name) {
+    return std::unique_ptr<SceneObject>(new SceneObject(this, std::move(name), nextInstanceId_++));
+}
+
+void World::AddToWorld(std::unique_ptr<SceneObject> object) {
+    object->inWorld_ = true;
+    object->slot_ = objects_.size();
+    objects_.push_back(std::move(object));
+    ++objectCount_;
+}
+
+SceneObject& World::CreateObject(std::string name, Transform* parent) {
+    auto owned = NewObject(std::move(name));
+    SceneObject& o = *owned;
+    if (parent) {
+        o.transform_.parent_ = parent;
+        parent->children_.push_back(&o.transform_);
+    }
+    AddToWorld(std::move(owned));
+    RefreshActivation(o);
+    return o;
+}
+
+void World::Commit(ObjectBatch& batch) {
+    std::vector<SceneObject*> roots;
+    for (auto& o : batch.objects_)
+        if (!o->transform_.parent_) roots.push_back(o.get());
+    for (auto& o : batch.objects_) AddToWorld(std::move(o));
+    batch.objects_.clear();
+    if (Transform* parent = Lookup<Transform>(batch.attachTo_)) {
+        for (SceneObject* root : roots) {
+            const Vec3 p = root->transform_.Position();
+            const Quat q = root->transform_.Rotation();
+            root->transform_.parent_ = parent;
+            parent->children_.push_back(&root->transform_);
+            if (batch.worldPositionStays_) {
+                root->transform_.SetPosition(p);
+                root->transform_.SetRotation(q);
+            }
+        }
+    }
+    for (SceneObject* root : roots) RefreshActivation(*root);
+}
+
+void World::RefreshActivation(SceneObject& root) {
+    if (!root.inWorld_) return;
+    std::vector<SceneObject*> activated;
+    std::vector<SceneObject*> deactivated;
+    const Transform* parent = root.transform_.Parent();
+    const bool parentActive = !parent || parent->Owner().activeInHierarchy_;
+    auto walk = [&](auto& self, SceneObject& o, bool above) -> void {
+        const bool now = above && o.activeSelf_;
+        if (now != o.activeInHierarchy_) {
+            o.activeInHierarchy_ = now;
+            (now ? activated : deactivated).push_back(&o);
+        }
+        for (Transform* child : o.transform_.Children()) self(self, child->Owner(), now);
+    };
+    walk(walk, root, parentActive);
+
+    for (SceneObject* o : deactivated) {
+        for (std::size_t i = 0; i < o->components_.size(); ++i) {
+            Component& c = *o->components_[i];
+            if (c.routineCount_ > 0) StopRoutines(c, -1);
+            SyncLive(c);
+        }
+    }
+    for (SceneObject* o : activated) {
+        for (std::size_t i = 0; i < o->components_.size() && o->activeInHierarchy_; ++i) {
+            Component& c = *o->components_[i];
+            if (c.destroying_) continue;
+            if (!c.created_) {
+                c.created_ = true;
+                try {
+                    c.OnCreate();
+                } catch (...) {
+                    ReportCallbackError(c, "OnCreate");
+                }
+            }
+            SyncLive(c);
+        }
+    }
+}
+
+void World::SyncLive(Component& c) {
+    const SceneObject& o = *c.owner_;
+    const bool want = c.enabled_ && c.created_ && !c.destroying_ && o.inWorld_ && o.activeInHierarchy_;
+    if (want == c.live_) return;
+    c.live_ = want;
+    if (want) {
+        BecameLive(c);
+        try {
+            c.OnEnable();
+        } catch (...) {
+            ReportCallbackError(c, "OnEnable");
+        }
+    } else {
+        BecameDead(c);
+        try {
+            c.OnDisable();
+        } catch (...) {
+            ReportCallbackError(c, "OnDisable");
+        }
+    }
+}
+
+void World::BecameLive(Component& c) {
+    if (c.started_) {
+        c.liveIndex_ = static_cast<std::int32_t>(live_.size());
+        live_.push_back(&c);
+    } else if (!c.pendingStart_) {
+        c.pendingStart_ = true;
+        pendingStart_.push_back(c.GetHandle());
+    }
+}
+
+void World::BecameDead(Component& c) {
+    if (c.liveIndex_ < 0) return;
+    live_[static_cast<std::size_t>(c.liveIndex_)] = nullptr;
+    c.liveIndex_ = -1;
+    ++liveHoles_;
+}
+
+void World::CompactLive() {
+    if (livePasses_ > 0 || liveHoles_ == 0) return;
+    std::size_t out = 0;
+    for (Component* c : live_) {
+        if (!c) continue;
+        c->liveIndex_ = static_cast<std::int32_t>(out);
+        live_[out++] = c;
+    }
+    live_.resize(out);
+    liveHoles_ = 0;
+}
+
+void World::ReportCallbackError(const Component& c, const char* callback) {
+    const std::string where = c.TypeName() + "." + callback + " on \"" + c.Owner().Name() + "\"";
+    try {
+        throw;
+    } catch (const MissingReference& e) {
+        Log::Warning("MissingReference in " + where + ": " + e.what());
+    } catch (const std::exception& e) {
+        Log::Error("exception in " + where + ": " + e.what());
+    } catch (...) {
+        Log::Error("unknown exception in " + where);
+    }
+}
+
+int World::AdvanceTime(float unscaledDt) {
+    TimeState& t = time_;
+    ++t.frameCount;
+    t.unscaledDeltaTime = unscaledDt > 0.0f ? unscaledDt : 0.0f;
+    t.deltaTime = t.unscaledDeltaTime * t.timeScale;
+    t.time += t.deltaTime;
+    t.unscaledTime += t.unscaledDeltaTime;
+    t.accumulator += t.deltaTime;
+    int steps = 0;
+    const double step = t.fixedDeltaTime;
+    while (t.accumulator + 1e-7 >= step && steps < t.maxStepsPerFrame) {
+        t.accumulator -= step;
+        ++steps;
+    }
+    // A frame too long for the step cap drops the rest rather than spiralling.
+    if (t.accumulator + 1e-7 >= step || t.accumulator < 0.0) t.accumulator = 0.0;
+    return steps;
+}
+
+void World::RunPhysicsStep() {
+    time_.inPhysicsStep = true;
+    ++livePasses_;
+    const std::size_t n = live_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = live_[i];
+        if (!c || !(c->wants_ & Component::kWantsPhysics)) continue;
+        try {
+            c->OnPhysicsStep();
+        } catch (...) {
+            ReportCallbackError(*c, "OnPhysicsStep");
+        }
+    }
+    --livePasses_;
+    CompactLive();
+    for (const auto& s : systems_) s->PhysicsStep(time_.fixedDeltaTime);
+    time_.inPhysicsStep = false;
+}
+
+void World::RunStartAndFrame() {
+    std::vector<Handle> starting;
+    starting.swap(pendingStart_);
+    for (Handle h : starting) {
+        Component* c = Lookup<Component>(h);
+        if (!c) continue;
+        c->pendingStart_ = false;
+        if (!c->live_ || c->started_) continue;
+        c->started_ = true;
+        c->liveIndex_ = static_cast<std::int32_t>(live_.size());
+        live_.push_back(c);
+        try {
+            c->OnStart();
+        } catch (...) {
+            ReportCallbackError(*c, "OnStart");
+        }
+    }
+
+    ++livePasses_;
+    const std::size_t n = live_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = live_[i];
+        if (!c || !(c->wants_ & Component::kWantsFrame)) continue;
+        try {
+            c->OnFrame();
+        } catch (...) {
+            ReportCallbackError(*c, "OnFrame");
+        }
+    }
+    --livePasses_;
+    CompactLive();
+}
+
+void World::RunGui(Gui& gui) {
+    ++livePasses_;
+    const std::size_t n = live_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = live_[i];
+        if (!c || !(c->wants_ & Component::kWantsGui)) continue;
+        try {
+            c->OnGui(gui);
+        } catch (...) {
+            ReportCallbackError(*c, "OnGui");
+        }
+    }
+    --livePasses_;
+    CompactLive();
+}
+
+void World::SendApplicationPause(bool paused) {
+    ++livePasses_;
+    const std::size_t n = live_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (Component* c = live_[i]) {
+            try {
+                c->OnApplicationPause(paused);
+            } catch (...) {
+                ReportCallbackError(*c, "OnApplicationPause");
+            }
+        }
+    }
+    --livePasses_;
+    CompactLive();
+}
+
+void World::ScheduleCall(Component& c, NameId method, float seconds) {
+    calls_.push_back({time_.time + std::max(0.0f, seconds), callSeq_++, c.GetHandle(), method});
+    std::push_heap(calls_.begin(), calls_.end(), [](const auto& a, const auto& b) { return CallEarlier(a, b); });
+}
+
+void World::CancelCalls(const Component& c, NameId method) {
+    const Handle h = c.GetHandle();
+    const auto before = calls_.size();
+    std::erase_if(calls_, [&](const DelayedCall& d) { return d.target == h && (method < 0 || d.method == method); });
+    if (calls_.size() != before)
+        std::make_heap(calls_.begin(), calls_.end(), [](const auto& a, const auto& b) { return CallEarlier(a, b); });
+}
+
+bool World::IsCallPending(const Component& c, NameId method) const {
+    const Handle h = c.GetHandle();
+    return std::any_of(calls_.begin(), calls_.end(),
+                       [&](const DelayedCall& d) { return d.target == h && (method < 0 || d.method == method); });
+}
+
+RoutineId World::StartRoutine(Component& c, Routine routine, NameId name) {
+    if (!routine.Valid()) return {};
+    if (!c.owner_->activeInHierarchy_ || c.destroying_) {
+        Log::Warning("routine \"" + NameOf(name) + "\" of " + c.TypeName() + " not started: \"" + c.owner_->Name() +
+                     "\" is inactive");
+        return {};
+    }
+    auto owned = std::make_unique<RoutineInstance>();
+    RoutineInstance& r = *owned;
+    r.world = this;
+    r.owner = &c;
+    r.name = name;
+    r.id = RoutineId{nextRoutineId_++};
+    r.root = std::move(routine);
+    r.root.GetHandle().promise().instance = &r;
+    r.leaf = r.root.GetHandle();
+    routines_.push_back(std::move(owned));
+    ++c.routineCount_;
+    ResumeRoutine(r);
+    return r.id;
+}
+
+void World::FinishRoutine(RoutineInstance& r) {
+    if (r.stopped) return;
+    r.stopped = true;
+    --r.owner->routineCount_;
+    ++stoppedRoutines_;
+    // A routine stopped from inside itself is still on the stack; ResumeRoutine frees it on return.
+    if (!r.running) r.root.Reset();
+}
+
+void World::StopRoutines(const Component& c, NameId name) {
+    if (c.routineCount_ == 0) return;
+    for (auto& r : routines_)
+        if (r->owner == &c && !r->stopped && (name < 0 || r->name == name)) FinishRoutine(*r);
+}
+
+void World::StopRoutine(const Component& c, RoutineId id) {
+    for (auto& r : routines_)
+        if (r->owner == &c && r->id == id && !r->stopped) FinishRoutine(*r);
+}
+
+bool World::IsRoutineRunning(const Component& c, NameId name) const {
+    if (c.routineCount_ == 0) return false;
+    return std::any_of(routines_.begin(), routines_.end(),
+                       [&](const auto& r) { return r->owner == &c && !r->stopped && r->name == name; });
+}
+
+std::size_t World::RunningRoutineCount() const { return routines_.size() - stoppedRoutines_; }
+
+bool World::RoutineReady(const RoutineInstance& r) const {
+    if (time_.frameCount <= r.wait.fromFrame) return false;
+    switch (r.wait.kind) {
+        case WaitKind::ScaledTime: return time_.time + kTimeEpsilon >= r.wait.resumeAt;
+        case WaitKind::UnscaledTime: return time_.unscaledTime + kTimeEpsilon >= r.wait.resumeAt;
+        case WaitKind::Until: return r.wait.until();
+        case WaitKind::NextFrame:
+        case WaitKind::None: return true;
+    }
+    return true;
+}
+
+void World::ResumeRoutine(RoutineInstance& r) {
+    r.running = true;
+    r.wait = {};
+    r.leaf.resume();
+    r.running = false;
+    if (r.stopped) {
+        r.root.Reset();
+        return;
+    }
+    auto h = r.root.GetHandle();
+    if (!h.done()) return;
+    if (auto error = h.promise().error) {
+        const std::string callback = "routine " + (r.name >= 0 ? NameOf(r.name) : std::string("(unnamed)"));
+        try {
+            std::rethrow_exception(error);
+        } catch (...) {
+            ReportCallbackError(*r.owner, callback.c_str());
+        }
+    }
+    FinishRoutine(r);
+}
+
+void World::RunScheduled() {
+    // Delayed calls that are due, in due order; calls scheduled while these run wait for the next frame.
+    std::vector<DelayedCall> due;
+    while (!calls_.empty() && calls_.front().due <= time_.time + kTimeEpsilon) {
+        std::pop_heap(calls_.begin(), calls_.end(), [](const auto& a, const auto& b) { return CallEarlier(a, b); });
+        due.push_back(calls_.back());
+        calls_.pop_back();
+    }
+    for (const DelayedCall& call : due) {
+        Component* c = Lookup<Component>(call.target);
+        if (!c) continue;
+        const TypeInfo::MethodEntry* m = c->type_->FindMethod(call.method);
+        if (!m) continue;
+        try {
+            m->call(*c);
+        } catch (...) {
+            ReportCallbackError(*c, NameOf(call.method).c_str());
+        }
+    }
+
+    const std::size_t n = routines_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        RoutineInstance& r = *routines_[i];
+        if (r.stopped || r.running) continue;
+        bool ready = false;
+        try {
+            ready = RoutineReady(r);
+        } catch (...) {
+            ReportCallbackError(*r.owner, ("routine " + NameOf(r.name) + " wait").c_str());
+            FinishRoutine(r);
+            continue;
+        }
+        if (ready) ResumeRoutine(r);
+    }
+    if (stoppedRoutines_ > 0) {
+        std::erase_if(routines_, [](const auto& r) { return r->stopped; });
+        stoppedRoutines_ = 0;
+    }
+}
+
+void World::Destroy(SceneObject& object, float delay) {
+    const double due = time_.time + std::max(0.0f, delay);
+    if (object.destroyAt_ >= 0.0) {
+        object.destroyAt_ = std::min(object.destroyAt_, due);
+        return;
+    }
+    object.destroyAt_ = due;
+    destroyQueue_.push_back({object.GetHandle(), true});
+}
+
+void World::Destroy(Component& component, float delay) {
+    const double due = time_.time + std::max(0.0f, delay);
+    if (component.destroyAt_ >= 0.0) {
+        component.destroyAt_ = std::min(component.destroyAt_, due);
+        return;
+    }
+    component.destroyAt_ = due;
+    destroyQueue_.push_back({component.GetHandle(), false});
+}
+
+void World::RunDestruction() {
+    if (!destroyQueue_.empty()) {
+        std::vector<PendingDestroy> queue;
+        queue.swap(destroyQueue_);
+        std::vector<PendingDestroy> later;
+        const double now = time_.time + kTimeEpsilon;
+        for (const PendingDestroy& p : queue) {
+            if (p.isObject) {
+                auto* o = Lookup<SceneObject>(p.target);
+                if (!o) continue;
+                if (o->destroyAt_ <= now) DestroyNow(*o);
+                else later.push_back(p);
+            } else {
+                auto* c = Lookup<Component>(p.target);
+                if (!c) continue;
+                if (c->destroyAt_ <= now) DestroyNow(*c);
+                else later.push_back(p);
+            }
+        }
+        // Requests made by OnDestroy callbacks above wait for the next frame's end.
+        destroyQueue_.insert(destroyQueue_.begin(), later.begin(), later.end());
+    }
+    if (deadObjectSlots_ > 64 && deadObjectSlots_ * 2 > objects_.size()) {
+        std::erase_if(objects_, [](const auto& o) { return !o; });
+        for (std::size_t i = 0; i < objects_.size(); ++i) objects_[i]->slot_ = i;
+        deadObjectSlots_ = 0;
+    }
+}
+
+void World::DestroyNow(Component& c) {
+    if (c.destroying_) return;
+    c.destroying_ = true;
+    if (c.routineCount_ > 0) StopRoutines(c, -1);
+    SyncLive(c);
+    if (c.created_) {
+        try {
+            c.OnDestroy();
+        } catch (...) {
+            ReportCallbackError(c, "OnDestroy");
+        }
+    }
+    auto& list = c.owner_->components_;
+    auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });
+    if (it != list.end()) list.erase(it);
+}
+
+void World::DestroyNow(SceneObject& object) {
+    if (object.destroying_) return;
+    std::vector<SceneObject*> tree;
+    CollectTree(object, tree);
+    for (SceneObject* o : tree) {
+        o->destroying_ = true;
+        for (auto& c : o->components_) c->destroying_ = true;
+    }
+    for (SceneObject* o : tree)
+        for (std::size_t i = 0; i < o->components_.size(); ++i) {
+            Component& c = *o->components_[i];
+            if (c.routineCount_ > 0) StopRoutines(c, -1);
+            SyncLive(c);
+        }
+    for (SceneObject* o : tree)
+        for (std::size_t i = 0; i < o->components_.size(); ++i) {
+            Component& c = *o->components_[i];
+            if (!c.created_) continue;
+            try {
+                c.OnDestroy();
+            } catch (...) {
+                ReportCallbackError(c, "OnDestroy");
+            }
+        }
+    if (Transform* parent = object.transform_.parent_) {
+        std::erase(parent->children_, &object.transform_);
+        object.transform_.parent_ = nullptr;
+    }
+    // Children first, so no object outlives the parent that lists it.
+    for (auto it = tree.rbegin(); it != tree.rend(); ++it) ReleaseObject(**it);
+}
+
+void World::ReleaseObject(SceneObject& object) {
+    if (!object.inWorld_ || object.slot_ >= objects_.size() || objects_[object.slot_].get() != &object) return;
+    objects_[object.slot_].reset();
+    ++deadObjectSlots_;
+    --objectCount_;
+}
+
+void World::MarkPersistent(SceneObject& object) {
+    SceneObject& root = object.transform_.Root().Owner();
+    root.persistent_ = true;
+}
+
+std::vector<SceneObject*> World::Roots() const {
+    std::vector<SceneObject*> roots;
+    for (const auto& o : objects_)
+        if (o && !o->destroying_ && !o->transform_.parent_) roots.push_back(o.get());
+    return roots;
+}
+
+void World::UnloadScene() {
+    for (SceneObject* root : Roots())
+        if (!root->persistent_) DestroyNow(*root);
+}
+
+SceneObject* World::Find(std::string_view path) const {
+    const bool fromRoot = !path.empty() && path.front() == '/';
+    if (fromRoot) path.remove_prefix(1);
+    const std::size_t slash = path.find('/');
+    if (slash == std::string_view::npos) {
+        for (const auto& o : objects_)
+            if (o && o->activeInHierarchy_ && !o->destroying_ && o->Name() == path &&
+                (!fromRoot || !o->transform_.parent_))
+                return o.get();
+        return nullptr;
+    }
+    // A path names a chain of children; its first name is looked for among the roots when the path
+    // starts with '/', and among all objects otherwise.
+    const std::string_view head = path.substr(0, slash);
+    const std::string_view rest = path.substr(slash + 1);
+    for (const auto& o : objects_) {
+        if (!o || !o->activeInHierarchy_ || o->destroying_ || o->Name() != head) continue;
+        if (fromRoot && o->transform_.parent_) continue;
+        if (Transform* t = o->transform_.Find(rest); t && t->Owner().activeInHierarchy_) return &t->Owner();
+    }
+    return nullptr;
+}
+
+SceneObject* World::FindWithTag(std::string_view tag) const {
+    for (const auto& o : objects_)
+        if (o && o->activeInHierarchy_ && !o->destroying_ && o->tag_ == tag) return o.get();
+    return nullptr;
+}
+
+std::vector<SceneObject*> World::FindAllWithTag(std::string_view tag) const {
+    std::vector<SceneObject*> out;
+    for (const auto& o : objects_)
+        if (o && o->activeInHierarchy_ && !o->destroying_ && o->tag_ == tag) out.push_back(o.get());
+    return out;
+}
+
+void World::RequestSceneLoad(std::string name) {
+    if (name.empty()) {
+        Log::Error("a scene load was requested with no scene name");
+        return;
+    }
+    requestedScene_ = std::move(name);
+}
+
+void World::RequestSceneLoad(int buildIndex) {
+    if (buildIndex < 0 || static_cast<std::size_t>(buildIndex) >= buildList_.size()) {
+        Log::Error("no scene at build index " + std::to_string(buildIndex) + " (the build list has " +
+                   std::to_string(buildList_.size()) + ")");
+        return;
+    }
+    requestedScene_ = buildList_[static_cast<std::size_t>(buildIndex)];
+}
+
+DataAsset* World::FindAsset(std::string_view name) const {
+    auto it = assets_.find(name);
+    return it == assets_.end() ? nullptr : it->second.get();
+}
+
+DataAsset& World::AddAsset(std::string name, std::unique_ptr<DataAsset> asset, const TypeInfo& type) {
+    DataAsset& ref = *asset;
+    asset->type_ = &type;
+    asset->SetName(name);
+    assetOrder_.emplace_back(name, asset.get());
+    assets_.emplace(std::move(name), std::move(asset));
+    return ref;
+}
+
+void World::RemoveAsset(std::string_view name) {
+    auto it = assets_.find(name);
+    if (it == assets_.end()) return;
+    std::erase_if(assetOrder_, [&](const auto& entry) { return entry.second == it->second.get(); });
+    assets_.erase(it);
+}
+
+void Destroy(SceneObject& object, float delay) { object.GetWorld().Destroy(object, delay); }
+void Destroy(Component& component, float delay) { component.GetWorld().Destroy(component, delay); }
+void DontDestroyOnLoad(SceneObject& object) { object.GetWorld().MarkPersistent(object); }
+
+}  // namespace gloam

@@ -1,0 +1,301 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/data_asset.h"
+#include "engine/core/routine.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/time.h"
+#include "engine/core/type_registry.h"
+
+namespace gloam {
+
+// Scaled-time comparisons allow for the float frame times adding up short of a round number.
+inline constexpr double kTimeEpsilon = 1e-5;
+
+// A platform part (input, physics, navigation, animation, audio, user interface, rendering) that the
+// frame loop drives at its place in the frame. Owned by the world.
+class EngineSystem {
+public:
+    virtual ~EngineSystem() = default;
+    virtual void SampleInput() {}                        ///< step 1
+    virtual void PhysicsStep(float /*fixedDt*/) {}       ///< step 3, after the components' OnPhysicsStep
+    virtual void DeliverPointer() {}                     ///< step 4
+    virtual void Advance(float /*dt*/, float /*unscaledDt*/) {}  ///< step 7
+    virtual void Present() {}                            ///< step 8
+    virtual void SceneLoaded() {}                        ///< after a new scene's objects are live
+};
+
+struct RoutineInstance {
+    World* world = nullptr;
+    Component* owner = nullptr;
+    NameId name = -1;  ///< -1 for unnamed routine objects
+    RoutineId id;
+    Routine root;
+    std::coroutine_handle<> leaf;
+    RoutineWait wait;
+    bool running = false;
+    bool stopped = false;
+};
+
+// Scene objects built by a load or an instantiation but not yet in the world: they get no callbacks
+// and are not found until the world commits them. Whatever is not committed is dropped silently.
+class ObjectBatch {
+public:
+    explicit ObjectBatch(World& world) : world_(&world) {}
+    ~ObjectBatch();
+    ObjectBatch(const ObjectBatch&) = delete;
+    ObjectBatch& operator=(const ObjectBatch&) = delete;
+
+    // `parent` must be an object of this batch, or nullptr for a root of the batch.
+    SceneObject& Create(std::string name, SceneObject* parent = nullptr);
+    const std::vector<std::unique_ptr<SceneObject>>& Objects() const { return objects_; }
+    // On commit, the batch's roots become children of `parent` (a committed object).
+    void AttachTo(Transform* parent, bool worldPositionStays) {
+        attachTo_ = parent ? parent->GetHandle() : Handle{};
+        worldPositionStays_ = worldPositionStays;
+    }
+
+private:
+    friend class World;
+    World* world_;
+    std::vector<std::unique_ptr<SceneObject>> objects_;
+    Handle attachTo_;
+    bool worldPositionStays_ = true;
+};
+
+struct SceneInfo {
+    std::string name;
+    int buildIndex = -1;  ///< -1 when the scene is not in the build list
+};
+
+// One running game: objects, clocks, scheduled calls and routines, data assets and the platform
+// systems. The world constructed last is the current one; static helpers (Time, finding, Destroy,
+// messages) act on it.
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    static World& Current();
+    static World* CurrentOrNull();
+
+    // Objects
+    SceneObject& CreateObject(std::string name = "New Object", Transform* parent = nullptr);
+    void Commit(ObjectBatch& batch);
+    void Destroy(SceneObject& object, float delay = 0.0f);
+    void Destroy(Component& component, float delay = 0.0f);
+    void MarkPersistent(SceneObject& object);
+    // Every object in the world, in creation order (destroyed slots skipped).
+    template <class F>
+    void ForEachObject(F&& f) const {
+        for (const auto& o : objects_)
+            if (o && !o->destroying_) f(*o);
+    }
+    std::vector<SceneObject*> Roots() const;
+    std::size_t ObjectCount() const { return objectCount_; }
+
+    SceneObject* Find(std::string_view nameOrPath) const;
+    SceneObject* FindWithTag(std::string_view tag) const;
+    std::vector<SceneObject*> FindAllWithTag(std::string_view tag) const;
+    // Components of type T on active objects, enabled or not, in creation order.
+    template <class T>
+    std::vector<T*> FindObjectsOfType() const {
+        std::vector<T*> out;
+        for (const auto& o : objects_)
+            if (o && o->activeInHierarchy_ && !o->destroying_)
+                for (T* t : o->GetComponents<T>()) out.push_back(t);
+        return out;
+    }
+    template <class T>
+    T* FindObjectOfType() const {
+        for (const auto& o : objects_)
+            if (o && o->activeInHierarchy_ && !o->destroying_)
+                if (T* t = o->GetComponent<T>()) return t;
+        return nullptr;
+    }
+
+    // Clocks and the frame's phases, called by the runtime in frame order.
+    TimeState& Clock() { return time_; }
+    const TimeState& Clock() const { return time_; }
+    // Step 2: advances the clocks by `unscaledDt` and returns the number of physics steps due.
+    int AdvanceTime(float unscaledDt);
+    // Step 3, once per due step: OnPhysicsStep, then each system's PhysicsStep.
+    void RunPhysicsStep();
+    // Step 5: OnStart for components that have not started, then OnFrame for every live component.
+    void RunStartAndFrame();
+    // Step 6: delayed calls, then routines whose waits have ended.
+    void RunScheduled();
+    // Step 8 (called by the user-interface system with its GUI).
+    void RunGui(Gui& gui);
+    // Step 9: deferred destruction whose time has come.
+    void RunDestruction();
+    void SendApplicationPause(bool paused);
+
+    // Reports from platform systems to every component of an active object, enabled or not.
+    template <class F>
+    void Report(SceneObject& object, const char* callback, F&& call) {
+        if (!object.activeInHierarchy_ || object.destroying_) return;
+        const std::size_t n = object.components_.size();
+        for (std::size_t i = 0; i < n && object.activeInHierarchy_; ++i) {
+            Component* c = object.components_[i].get();
+            if (c->destroying_ || !c->created_) continue;
+            try {
+                call(*c);
+            } catch (...) {
+                ReportCallbackError(*c, callback);
+            }
+        }
+    }
+    static void ReportCallbackError(const Component& c, const char* callback);
+
+    // Scenes: requests take effect at the end of the frame.
+    const SceneInfo& ActiveScene() const { return activeScene_; }
+    void SetActiveScene(SceneInfo info) { activeScene_ = std::move(info); }
+    const std::vector<std::string>& BuildList() const { return buildList_; }
+    void SetBuildList(std::vector<std::string> scenes) { buildList_ = std::move(scenes); }
+    void RequestSceneLoad(std::string name);
+    void RequestSceneLoad(int buildIndex);
+    bool HasSceneRequest() const { return !requestedScene_.empty(); }
+    std::string TakeSceneRequest() { return std::exchange(requestedScene_, {}); }
+    // Destroys every object that does not survive scene loads, with its callbacks.
+    void UnloadScene();
+
+    // Data assets, kept for the run.
+    DataAsset* FindAsset(std::string_view name) const;
+    DataAsset& AddAsset(std::string name, std::unique_ptr<DataAsset> asset, const TypeInfo& type);
+    // Drops an asset whose loading failed, before anything could hold it.
+    void RemoveAsset(std::string_view name);
+    template <class F>
+    void ForEachAsset(F&& f) const {
+        for (const auto& [name, asset] : assetOrder_) f(name, *asset);
+    }
+
+    // Layer names, 0 to 31 ("Default" is 0, "Ignore Raycast" is 2); scenes may name more.
+    const std::string& LayerName(int layer) const;
+    // The layer of that name, or -1.
+    int LayerByName(std::string_view name) const;
+    void SetLayerName(int layer, std::string name);
+
+    // Systems
+    template <class T, class... Args>
+    T& AddSystem(Args&&... args) {
+        auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *owned;
+        systems_.push_back(std::move(owned));
+        return ref;
+    }
+    template <class T>
+    T* GetSystem() const {
+        for (const auto& s : systems_)
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<EngineSystem>>& Systems() const { return systems_; }
+
+    // Scheduling, used through Component.
+    void ScheduleCall(Component& c, NameId method, float seconds);
+    void CancelCalls(const Component& c, NameId method);  ///< method -1: all of them
+    bool IsCallPending(const Component& c, NameId method) const;
+    RoutineId StartRoutine(Component& c, Routine routine, NameId name);
+    void StopRoutines(const Component& c, NameId name);  ///< name -1: all of them
+    void StopRoutine(const Component& c, RoutineId id);
+    bool IsRoutineRunning(const Component& c, NameId name) const;
+    std::size_t RunningRoutineCount() const;
+
+private:
+    friend class Component;
+    friend class SceneObject;
+    friend class Transform;
+    friend class ObjectBatch;
+
+    struct DelayedCall {
+        double due;
+        std::uint64_t seq;
+        Handle target;
+        NameId method;
+    };
+    struct PendingDestroy {
+        Handle target;
+        bool isObject;
+    };
+
+    std::unique_ptr<SceneObject> NewObject(std::string name);
+    void AddToWorld(std::unique_ptr<SceneObject> object);
+    // Brings the lifecycle of `root`'s subtree in line with its parents' and its own active flags.
+    void RefreshActivation(SceneObject& root);
+    void SyncLive(Component& c);
+    void BecameLive(Component& c);
+    void BecameDead(Component& c);
+    void DestroyNow(SceneObject& object);
+    void DestroyNow(Component& component);
+    void ReleaseObject(SceneObject& object);
+    void CompactLive();
+    void FinishRoutine(RoutineInstance& r);
+    void ResumeRoutine(RoutineInstance& r);
+    bool RoutineReady(const RoutineInstance& r) const;
+
+    TimeState time_;
+    std::uint64_t nextInstanceId_ = 1;
+    std::vector<std::unique_ptr<SceneObject>> objects_;
+    std::size_t objectCount_ = 0;
+    std::size_t deadObjectSlots_ = 0;
+
+    std::vector<Component*> live_;  ///< started live components, in the order they went live
+    std::size_t liveHoles_ = 0;
+    int livePasses_ = 0;            ///< nesting of passes over live_; compaction waits for 0
+    std::vector<Handle> pendingStart_;
+
+    std::vector<DelayedCall> calls_;  ///< a min-heap on (due, seq)
+    std::uint64_t callSeq_ = 0;
+    std::vector<std::unique_ptr<RoutineInstance>> routines_;
+    std::uint64_t nextRoutineId_ = 1;
+    std::size_t stoppedRoutines_ = 0;
+
+    std::vector<PendingDestroy> destroyQueue_;
+
+    SceneInfo activeScene_;
+    std::vector<std::string> buildList_;
+    std::string requestedScene_;
+
+    std::unordered_map<std::string, std::unique_ptr<DataAsset>, StringHash, std::equal_to<>> assets_;
+    std::vector<std::pair<std::string, DataAsset*>> assetOrder_;
+
+    std::vector<std::unique_ptr<EngineSystem>> systems_;
+    std::string layerNames_[32];
+    World* previous_ = nullptr;
+};
+
+// Helpers on the current world, for components.
+void Destroy(SceneObject& object, float delay = 0.0f);
+void Destroy(Component& component, float delay = 0.0f);
+void DontDestroyOnLoad(SceneObject& object);
+
+template <class T>
+std::vector<T*> FindObjectsOfType() {
+    return World::Current().FindObjectsOfType<T>();
+}
+template <class T>
+T* FindObjectOfType() {
+    return World::Current().FindObjectOfType<T>();
+}
+
+class Scenes {
+public:
+    static void Load(std::string name) { World::Current().RequestSceneLoad(std::move(name)); }
+    static void Load(int buildIndex) { World::Current().RequestSceneLoad(buildIndex); }
+    static void Reload() { World::Current().RequestSceneLoad(World::Current().ActiveScene().name); }
+    static const std::string& ActiveName() { return World::Current().ActiveScene().name; }
+    static int ActiveIndex() { return World::Current().ActiveScene().buildIndex; }
+};
+
+}  // namespace gloam

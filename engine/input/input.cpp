@@ -1,0 +1,129 @@
+#include "engine/input/input.h"
+
+#include <algorithm>
+
+namespace gloam {
+
+namespace {
+
+constexpr const char* kKeyNames[] = {
+    "None",
+    "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S", "T", "U", "V",
+    "W", "X", "Y", "Z",
+    "Alpha0", "Alpha1", "Alpha2", "Alpha3", "Alpha4", "Alpha5", "Alpha6", "Alpha7", "Alpha8", "Alpha9",
+    "Space", "Escape", "Return", "Tab", "Backspace", "Delete",
+    "LeftShift", "RightShift", "LeftControl", "RightControl", "LeftAlt", "RightAlt",
+    "UpArrow", "DownArrow", "LeftArrow", "RightArrow",
+    "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12",
+};
+static_assert(std::size(kKeyNames) == static_cast<std::size_t>(Key::Count));
+
+}  // namespace
+
+const char* KeyName(Key key) {
+    const auto i = static_cast<std::size_t>(key);
+    return i < std::size(kKeyNames) ? kKeyNames[i] : "None";
+}
+
+Key KeyByName(std::string_view name) {
+    for (std::size_t i = 1; i < std::size(kKeyNames); ++i)
+        if (name == kKeyNames[i]) return static_cast<Key>(i);
+    return Key::None;
+}
+
+void InputSystem::SampleInput() {
+    if (!script_.empty()) FeedScript();
+    wasHeld_ = held_;
+    held_ = fedHeld_;
+    pointerWasHeld_ = pointerHeld_;
+    pointerHeld_ = fedPointerHeld_;
+    previousPointer_ = pointer_;
+    pointer_ = fedPointer_;
+    touches_.swap(fedTouches_);
+    fedTouches_.clear();
+}
+
+void InputSystem::FeedKey(gloam::Key key, bool down) {
+    if (key != gloam::Key::None && key != gloam::Key::Count) fedHeld_[Index(key)] = down;
+}
+
+void InputSystem::FeedPointerMove(Vec2 screen) { fedPointer_ = screen; }
+
+void InputSystem::FeedPointerButton(bool down) { fedPointerHeld_ = down; }
+
+void InputSystem::FeedTouchButton(std::string name) { fedTouches_.insert(std::move(name)); }
+
+const InputSystem* Input::System() {
+    World* world = World::CurrentOrNull();
+    return world ? world->GetSystem<InputSystem>() : nullptr;
+}
+
+bool Input::GetKey(Key key) {
+    const InputSystem* s = System();
+    return s && s->Key(key);
+}
+bool Input::GetKeyDown(Key key) {
+    const InputSystem* s = System();
+    return s && s->KeyDown(key);
+}
+bool Input::GetKeyUp(Key key) {
+    const InputSystem* s = System();
+    return s && s->KeyUp(key);
+}
+bool Input::GetPointer() {
+    const InputSystem* s = System();
+    return s && s->PointerHeld();
+}
+bool Input::GetPointerDown() {
+    const InputSystem* s = System();
+    return s && s->PointerPressed();
+}
+bool Input::GetPointerUp() {
+    const InputSystem* s = System();
+    return s && s->PointerReleased();
+}
+Vec2 Input::PointerPosition() {
+    const InputSystem* s = System();
+    return s ? s->PointerPosition() : Vec2{0.0f};
+}
+bool Input::TouchButtonPressed(std::string_view name) {
+    const InputSystem* s = System();
+    return s && s->TouchButtonPressed(name);
+}
+
+void InputSystem::SetScript(std::vector<ScriptedEvent> events) {
+    script_ = std::move(events);
+    scriptFed_.assign(script_.size(), false);
+    scriptDone_ = 0;
+}
+
+void InputSystem::FeedScript() {
+    const std::int64_t frame = world_.Clock().frameCount + 1;  // the frame about to begin
+    const double now = world_.Clock().unscaledTime;
+    for (std::size_t i = 0; i < script_.size(); ++i) {
+        if (scriptFed_[i]) continue;
+        const ScriptedEvent& e = script_[i];
+        const bool due = e.frame ? *e.frame <= frame : e.time && *e.time <= now + kTimeEpsilon;
+        if (!due) continue;
+        scriptFed_[i] = true;
+        ++scriptDone_;
+        switch (e.kind) {
+            case ScriptedEvent::Kind::KeyDown: FeedKey(e.key, true); break;
+            case ScriptedEvent::Kind::KeyUp: FeedKey(e.key, false); break;
+            case ScriptedEvent::Kind::PointerMove: FeedPointerMove(e.pointer); break;
+            case ScriptedEvent::Kind::PointerPress:
+                FeedPointerMove(e.pointer);
+                FeedPointerButton(true);
+                break;
+            case ScriptedEvent::Kind::PointerRelease:
+                FeedPointerMove(e.pointer);
+                FeedPointerButton(false);
+                break;
+            case ScriptedEvent::Kind::Touch: FeedTouchButton(e.touch); break;
+            case ScriptedEvent::Kind::Pause: world_.SendApplicationPause(true); break;
+            case ScriptedEvent::Kind::Resume: world_.SendApplicationPause(false); break;
+        }
+    }
+}
+
+}  // namespace gloam

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/core/world.h"
+
+namespace gloam {
+
+// The keys the game reads. Names (for scripts and bindings) are the enumerators' names.
+enum class Key : std::uint8_t {
+    None,
+    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+    Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
+    Space, Escape, Return, Tab, Backspace, Delete,
+    LeftShift, RightShift, LeftControl, RightControl, LeftAlt, RightAlt,
+    UpArrow, DownArrow, LeftArrow, RightArrow,
+    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    Count,
+};
+
+const char* KeyName(Key key);
+// Key::None for a name that is no key.
+Key KeyByName(std::string_view name);
+
+// One step of a scripted run: at a frame (from 1) or at a time (seconds of unscaled time).
+struct ScriptedEvent {
+    enum class Kind { KeyDown, KeyUp, PointerMove, PointerPress, PointerRelease, Touch, Pause, Resume };
+    std::optional<std::int64_t> frame;
+    std::optional<double> time;
+    Kind kind = Kind::KeyDown;
+    gloam::Key key = gloam::Key::None;
+    Vec2 pointer{0.0f};
+    std::string touch;
+};
+
+// The input of one frame, sampled at the frame's start. Events fed during a frame (by the window or
+// the script) take effect at the next sample, so a key pressed reads as "down" for exactly one frame.
+class InputSystem : public EngineSystem {
+public:
+    explicit InputSystem(World& world) : world_(world) {}
+    void SampleInput() override;
+
+    // Scripted events are fed as their frame or time comes, before the frame samples; application
+    // pause and resume events go to every live component.
+    void SetScript(std::vector<ScriptedEvent> events);
+    bool ScriptFinished() const { return scriptDone_ == script_.size(); }
+
+    // Feeding, from the window or the script.
+    void FeedKey(Key key, bool down);
+    void FeedPointerMove(Vec2 screen);
+    void FeedPointerButton(bool down);
+    void FeedTouchButton(std::string name);
+
+    bool Key(gloam::Key key) const { return held_[Index(key)]; }
+    bool KeyDown(gloam::Key key) const { return held_[Index(key)] && !wasHeld_[Index(key)]; }
+    bool KeyUp(gloam::Key key) const { return !held_[Index(key)] && wasHeld_[Index(key)]; }
+    bool PointerHeld() const { return pointerHeld_; }
+    bool PointerPressed() const { return pointerHeld_ && !pointerWasHeld_; }
+    bool PointerReleased() const { return !pointerHeld_ && pointerWasHeld_; }
+    // Screen pixels, origin at the bottom left.
+    Vec2 PointerPosition() const { return pointer_; }
+    Vec2 PointerDelta() const { return pointer_ - previousPointer_; }
+    bool TouchButtonPressed(std::string_view name) const { return touches_.count(std::string(name)) > 0; }
+
+private:
+    static std::size_t Index(gloam::Key k) { return static_cast<std::size_t>(k); }
+    void FeedScript();
+
+    World& world_;
+    std::vector<ScriptedEvent> script_;
+    std::vector<bool> scriptFed_;
+    std::size_t scriptDone_ = 0;
+
+    std::array<bool, static_cast<std::size_t>(Key::Count)> held_{};
+    std::array<bool, static_cast<std::size_t>(Key::Count)> wasHeld_{};
+    std::array<bool, static_cast<std::size_t>(Key::Count)> fedHeld_{};
+    bool pointerHeld_ = false;
+    bool pointerWasHeld_ = false;
+    bool fedPointerHeld_ = false;
+    Vec2 pointer_{0.0f};
+    Vec2 previousPointer_{0.0f};
+    Vec2 fedPointer_{0.0f};
+    std::set<std::string> touches_;
+    std::set<std::string> fedTouches_;
+};
+
+// Input of the current world, for components.
+class Input {
+public:
+    static bool GetKey(Key key);
+    static bool GetKeyDown(Key key);
+    static bool GetKeyUp(Key key);
+    static bool GetPointer();
+    static bool GetPointerDown();
+    static bool GetPointerUp();
+    static Vec2 PointerPosition();
+    static bool TouchButtonPressed(std::string_view name);
+
+private:
+    static const InputSystem* System();
+};
+
+}  // namespace gloam

@@ -1,0 +1,70 @@
+#include "engine/runtime/runtime.h"
+
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+
+namespace gloam {
+
+void ResetGameStatics() { TypeRegistry::Global().ResetStatics(); }
+
+Runtime::Runtime(RuntimeOptions options) {
+    ResetGameStatics();
+    Random::Seed(options.seed);
+    world_.Clock().fixedDeltaTime = options.fixedDeltaTime;
+    // Input first: systems are driven in the order they were added.
+    input_ = &world_.AddSystem<InputSystem>(world_);
+    content_ = &world_.AddSystem<Content>(world_, options.contentDir);
+    world_.AddSystem<RunEnvironment>(std::move(options));
+    if (std::filesystem::exists(content_->Root() / "build.json")) {
+        try {
+            content_->LoadBuildList();
+        } catch (const ContentError& e) {
+            Log::Error(e.what());
+        }
+    }
+}
+
+Runtime::~Runtime() = default;
+
+void Runtime::Boot() {
+    if (booted_) return;
+    booted_ = true;
+    for (const auto& hook : TypeRegistry::Global().BootHooks()) {
+        try {
+            hook();
+        } catch (const std::exception& e) {
+            Log::Error(std::string("boot: ") + e.what());
+        }
+    }
+}
+
+bool Runtime::LoadScene(const std::string& name) {
+    Boot();
+    return content_->LoadScene(name);
+}
+
+void Runtime::LoadSceneOrThrow(const std::string& name) {
+    Boot();
+    content_->LoadSceneOrThrow(name);
+}
+
+void Runtime::Frame(float unscaledDt) {
+    const auto& systems = world_.Systems();
+    for (std::size_t i = 0; i < systems.size(); ++i) systems[i]->SampleInput();
+    const int steps = world_.AdvanceTime(unscaledDt);
+    for (int i = 0; i < steps; ++i) world_.RunPhysicsStep();
+    for (std::size_t i = 0; i < systems.size(); ++i) systems[i]->DeliverPointer();
+    world_.RunStartAndFrame();
+    world_.RunScheduled();
+    const TimeState& clock = world_.Clock();
+    for (std::size_t i = 0; i < systems.size(); ++i) systems[i]->Advance(clock.deltaTime, clock.unscaledDeltaTime);
+    for (std::size_t i = 0; i < systems.size(); ++i) systems[i]->Present();
+    world_.RunDestruction();
+    if (world_.HasSceneRequest()) content_->LoadScene(world_.TakeSceneRequest());
+}
+
+void Runtime::RunFrames(int frames, float unscaledDt) {
+    for (int i = 0; i < frames; ++i) Frame(unscaledDt);
+}
+
+}  // namespace gloam

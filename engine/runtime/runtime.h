@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+
+#include "engine/assets/content.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+
+namespace gloam {
+
+struct RuntimeOptions {
+    std::filesystem::path contentDir;
+    std::filesystem::path configDir;   ///< where preferences are kept
+    std::filesystem::path dataDir;     ///< where saved data is kept
+    std::filesystem::path eventsPath;  ///< analytics events as JSON lines; empty for none
+    std::uint64_t seed = 1;
+    float fixedDeltaTime = 0.02f;
+};
+
+// The folders and sinks of this run, for the platform parts that store or report things.
+class RunEnvironment : public EngineSystem {
+public:
+    explicit RunEnvironment(RuntimeOptions options) : options_(std::move(options)) {}
+    const RuntimeOptions& Options() const { return options_; }
+
+private:
+    RuntimeOptions options_;
+};
+
+// The frame loop: one world with its content and input, stepped one frame at a time in the engine's
+// frame order. The windowed and headless runners, the tests and the benchmarks all drive this.
+class Runtime {
+public:
+    explicit Runtime(RuntimeOptions options);
+    ~Runtime();
+
+    World& GetWorld() { return world_; }
+    Content& GetContent() { return *content_; }
+    InputSystem& GetInput() { return *input_; }
+
+    // Runs the boot hooks (the game's service holder) once, before the first scene.
+    void Boot();
+    // Loads a scene at once (booting first if needed); false, with the error logged, when it fails.
+    bool LoadScene(const std::string& name);
+    void LoadSceneOrThrow(const std::string& name);
+
+    // One frame of `unscaledDt` real seconds:
+    //  1 input, 2 time, 3 physics steps, 4 pointer, 5 start and frame, 6 delayed calls and routines,
+    //  7 animation, audio and navigation, 8 GUI and rendering, 9 destruction and a requested scene load.
+    void Frame(float unscaledDt);
+    void RunFrames(int frames, float unscaledDt);
+
+private:
+    World world_;
+    Content* content_;
+    InputSystem* input_;
+    bool booted_ = false;
+};
+
+// Resets every static field that game code registered; every runtime calls it when it starts.
+void ResetGameStatics();
+
+}  // namespace gloam
