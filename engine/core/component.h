@@ -101,7 +101,7 @@ private:
     bool destroying_ = false;
     bool pendingStart_ = false;
     std::uint8_t wants_ = kWantsFrame | kWantsPhysics | kWantsGui;
-    std::int32_t liveIndex_ = -1;  ///< slot in the world's live list, -1 when not listed
+    std::int32_t listSlot_[3] = {-1, -1, -1};  ///< slots in the world's frame, physics and GUI lists, -1 when not listed
     std::int32_t routineCount_ = 0;
     double destroyAt_ = -1.0;  ///< scaled time of a requested destruction, -1 when none
 };

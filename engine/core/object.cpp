@@ -17,7 +17,7 @@ Handle ObjectTable::Add(Object* object) {
         freeHead_ = slots_[index].nextFree;
     } else {
         if (size_ == 0) size_ = 1;  // slot 0 stays the empty handle
-        if (size_ == capacity_) {
+        if (size_ >= capacity_) {
             capacity_ = capacity_ ? capacity_ * 2 : 1024;
             auto* grown = static_cast<Slot*>(std::realloc(slots_, capacity_ * sizeof(Slot)));
             if (!grown) throw std::bad_alloc();

@@ -195,33 +195,74 @@ void World::SyncLive(Component& c) {
     }
 }
 
+namespace {
+
+constexpr std::uint8_t kListBits[3] = {Component::kWantsFrame, Component::kWantsPhysics, Component::kWantsGui};
+
+}  // namespace
+
 void World::BecameLive(Component& c) {
-    if (c.started_) {
-        c.liveIndex_ = static_cast<std::int32_t>(live_.size());
-        live_.push_back(&c);
-    } else if (!c.pendingStart_) {
-        c.pendingStart_ = true;
-        pendingStart_.push_back(c.GetHandle());
+    if (!c.started_) {
+        if (!c.pendingStart_) {
+            c.pendingStart_ = true;
+            pendingStart_.push_back(c.GetHandle());
+        }
+        return;
+    }
+    for (int k = 0; k < 3; ++k) {
+        if (!(c.wants_ & kListBits[k]) || c.listSlot_[k] >= 0) continue;
+        c.listSlot_[k] = static_cast<std::int32_t>(lists_[k].items.size());
+        lists_[k].items.push_back(&c);
     }
 }
 
 void World::BecameDead(Component& c) {
-    if (c.liveIndex_ < 0) return;
-    live_[static_cast<std::size_t>(c.liveIndex_)] = nullptr;
-    c.liveIndex_ = -1;
-    ++liveHoles_;
+    for (int k = 0; k < 3; ++k) Unlist(c, k);
 }
 
-void World::CompactLive() {
-    if (livePasses_ > 0 || liveHoles_ == 0) return;
-    std::size_t out = 0;
-    for (Component* c : live_) {
-        if (!c) continue;
-        c->liveIndex_ = static_cast<std::int32_t>(out);
-        live_[out++] = c;
+void World::Unlist(Component& c, int list) {
+    const std::int32_t slot = c.listSlot_[list];
+    if (slot < 0) return;
+    lists_[list].items[static_cast<std::size_t>(slot)] = nullptr;
+    c.listSlot_[list] = -1;
+    ++lists_[list].holes;
+}
+
+void World::CompactLists() {
+    if (livePasses_ > 0) return;
+    for (int k = 0; k < 3; ++k) {
+        LiveList& l = lists_[k];
+        if (l.holes == 0) continue;
+        std::size_t out = 0;
+        for (Component* c : l.items) {
+            if (!c) continue;
+            c->listSlot_[k] = static_cast<std::int32_t>(out);
+            l.items[out++] = c;
+        }
+        l.items.resize(out);
+        l.holes = 0;
     }
-    live_.resize(out);
-    liveHoles_ = 0;
+}
+
+template <class F>
+void World::RunPass(int list, const char* callback, F&& call) {
+    std::vector<Component*>& items = lists_[list].items;
+    const std::uint8_t bit = kListBits[list];
+    ++livePasses_;
+    // Components listed during the pass wait for the next one.
+    const std::size_t n = items.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = items[i];
+        if (!c) continue;
+        try {
+            call(*c);
+        } catch (...) {
+            ReportCallbackError(*c, callback);
+        }
+        if (!(c->wants_ & bit)) Unlist(*c, list);
+    }
+    --livePasses_;
+    CompactLists();
 }
 
 void World::ReportCallbackError(const Component& c, const char* callback) {
@@ -258,19 +299,7 @@ int World::AdvanceTime(float unscaledDt) {
 
 void World::RunPhysicsStep() {
     time_.inPhysicsStep = true;
-    ++livePasses_;
-    const std::size_t n = live_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = live_[i];
-        if (!c || !(c->wants_ & Component::kWantsPhysics)) continue;
-        try {
-            c->OnPhysicsStep();
-        } catch (...) {
-            ReportCallbackError(*c, "OnPhysicsStep");
-        }
-    }
-    --livePasses_;
-    CompactLive();
+    RunPass(1, "OnPhysicsStep", [](Component& c) { c.OnPhysicsStep(); });
     for (const auto& s : systems_) s->PhysicsStep(time_.fixedDeltaTime);
     time_.inPhysicsStep = false;
 }
@@ -284,60 +313,36 @@ void World::RunStartAndFrame() {
         c->pendingStart_ = false;
         if (!c->live_ || c->started_) continue;
         c->started_ = true;
-        c->liveIndex_ = static_cast<std::int32_t>(live_.size());
-        live_.push_back(c);
+        BecameLive(*c);
         try {
             c->OnStart();
         } catch (...) {
             ReportCallbackError(*c, "OnStart");
         }
     }
-
-    ++livePasses_;
-    const std::size_t n = live_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = live_[i];
-        if (!c || !(c->wants_ & Component::kWantsFrame)) continue;
-        try {
-            c->OnFrame();
-        } catch (...) {
-            ReportCallbackError(*c, "OnFrame");
-        }
-    }
-    --livePasses_;
-    CompactLive();
+    RunPass(0, "OnFrame", [](Component& c) { c.OnFrame(); });
 }
 
 void World::RunGui(Gui& gui) {
-    ++livePasses_;
-    const std::size_t n = live_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = live_[i];
-        if (!c || !(c->wants_ & Component::kWantsGui)) continue;
-        try {
-            c->OnGui(gui);
-        } catch (...) {
-            ReportCallbackError(*c, "OnGui");
-        }
-    }
-    --livePasses_;
-    CompactLive();
+    RunPass(2, "OnGui", [&gui](Component& c) { c.OnGui(gui); });
 }
 
 void World::SendApplicationPause(bool paused) {
-    ++livePasses_;
-    const std::size_t n = live_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        if (Component* c = live_[i]) {
-            try {
-                c->OnApplicationPause(paused);
-            } catch (...) {
-                ReportCallbackError(*c, "OnApplicationPause");
-            }
+    // Rare, so it walks the objects rather than keeping a list of every live component.
+    std::vector<Handle> targets;
+    for (const auto& o : objects_)
+        if (o && o->activeInHierarchy_ && !o->destroying_)
+            for (const auto& c : o->components_)
+                if (c->live_) targets.push_back(c->GetHandle());
+    for (Handle h : targets) {
+        Component* c = Lookup<Component>(h);
+        if (!c || !c->live_) continue;
+        try {
+            c->OnApplicationPause(paused);
+        } catch (...) {
+            ReportCallbackError(*c, "OnApplicationPause");
         }
     }
-    --livePasses_;
-    CompactLive();
 }
 
 void World::ScheduleCall(Component& c, NameId method, float seconds) {
@@ -423,7 +428,8 @@ bool World::RoutineReady(const RoutineInstance& r) const {
 
 void World::ResumeRoutine(RoutineInstance& r) {
     r.running = true;
-    r.wait = {};
+    if (r.wait.kind == WaitKind::Until) r.wait.until = nullptr;
+    r.wait.kind = WaitKind::None;
     r.leaf.resume();
     r.running = false;
     if (r.stopped) {

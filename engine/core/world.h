@@ -239,7 +239,12 @@ private:
     void DestroyNow(SceneObject& object);
     void DestroyNow(Component& component);
     void ReleaseObject(SceneObject& object);
-    void CompactLive();
+    void Unlist(Component& c, int list);
+    void CompactLists();
+    // Calls `call` on every component of `list` (one of the frame, physics and GUI lists); a component
+    // whose base callback ran (it does not override it) leaves the list for good.
+    template <class F>
+    void RunPass(int list, const char* callback, F&& call);
     void FinishRoutine(RoutineInstance& r);
     void ResumeRoutine(RoutineInstance& r);
     bool RoutineReady(const RoutineInstance& r) const;
@@ -250,9 +255,13 @@ private:
     std::size_t objectCount_ = 0;
     std::size_t deadObjectSlots_ = 0;
 
-    std::vector<Component*> live_;  ///< started live components, in the order they went live
-    std::size_t liveHoles_ = 0;
-    int livePasses_ = 0;            ///< nesting of passes over live_; compaction waits for 0
+    // Started live components that want OnFrame, OnPhysicsStep and OnGui, each in the order they went live.
+    struct LiveList {
+        std::vector<Component*> items;
+        std::size_t holes = 0;
+    };
+    LiveList lists_[3];
+    int livePasses_ = 0;  ///< nesting of passes over the lists; compaction waits for 0
     std::vector<Handle> pendingStart_;
 
     std::vector<DelayedCall> calls_;  ///< a min-heap on (due, seq)
