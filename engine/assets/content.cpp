@@ -20,9 +20,9 @@ bool SafeName(const std::string& name) {
     return true;
 }
 
-void CheckKeys(const JsonDocument& doc, const Json& spec, const std::string& pointer, const std::string& context,
+void CheckKeys(const JsonDocument& doc, const Json& node, const std::string& pointer, const std::string& context,
                std::initializer_list<const char*> allowed) {
-    for (auto it = spec.begin(); it != spec.end(); ++it) {
+    for (auto it = node.begin(); it != node.end(); ++it) {
         bool known = false;
         for (const char* a : allowed) known = known || it.key() == a;
         if (known) continue;
@@ -67,7 +67,7 @@ public:
     void ResolveOutsideByHandle() { outsideByHandle_ = true; }
     void AddLocalType(const std::string& name, TypeInfo* type) { localTypes_[name] = type; }
 
-    SceneObject& Build(const JsonDocument& doc, const Json& spec, const std::string& pointer,
+    SceneObject& Build(const JsonDocument& doc, const Json& node, const std::string& pointer,
                        const std::string& label, SceneObject* parent, const std::string& scope);
     void DecodeFields();
 
@@ -96,7 +96,7 @@ private:
         Component* component;
     };
 
-    void ApplyPlacement(const JsonDocument& doc, const Json& spec, const std::string& pointer,
+    void ApplyPlacement(const JsonDocument& doc, const Json& node, const std::string& pointer,
                         const std::string& context, SceneObject& o);
     void BuildComponents(const JsonDocument& doc, const Json& list, const std::string& pointer,
                          const std::string& context, SceneObject& o, const std::string& scope);
@@ -114,22 +114,22 @@ private:
     bool outsideByHandle_ = false;
 };
 
-SceneObject& SceneBuilder::Build(const JsonDocument& doc, const Json& spec, const std::string& pointer,
+SceneObject& SceneBuilder::Build(const JsonDocument& doc, const Json& node, const std::string& pointer,
                                  const std::string& label, SceneObject* parent, const std::string& scope) {
     const std::string bare = label + ": ";
-    if (!spec.is_object()) throw ContentError(doc.Where(pointer) + bare + "expected an object");
-    CheckKeys(doc, spec, pointer, bare,
+    if (!node.is_object()) throw ContentError(doc.Where(pointer) + bare + "expected an object");
+    CheckKeys(doc, node, pointer, bare,
               {"id", "name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children",
                "template"});
     auto text = [&](const char* key, const std::string& fallback) {
-        if (!spec.contains(key)) return fallback;
-        if (!spec[key].is_string())
+        if (!node.contains(key)) return fallback;
+        if (!node[key].is_string())
             throw ContentError(doc.Where(PointerChild(pointer, key)) + bare + key + ": expected a string");
-        return spec[key].get<std::string>();
+        return node[key].get<std::string>();
     };
 
     SceneObject* made = nullptr;
-    if (spec.contains("template")) {
+    if (node.contains("template")) {
         const std::string name = text("template", "");
         if (!content_) throw ContentError(doc.Where(pointer) + bare + "templates need a content folder");
         const JsonDocument& t = content_->Template(name);
@@ -142,8 +142,8 @@ SceneObject& SceneBuilder::Build(const JsonDocument& doc, const Json& spec, cons
     o.SetName(text("name", o.Name()));
     const std::string context = label + " \"" + o.Name() + "\": ";
 
-    if (spec.contains("id")) {
-        const Json& id = spec["id"];
+    if (node.contains("id")) {
+        const Json& id = node["id"];
         if (!id.is_string() && !id.is_number_integer())
             throw ContentError(doc.Where(PointerChild(pointer, "id")) + context + "id: expected a string or an integer");
         if (!ids_.emplace(scope + id.dump(), &o).second)
@@ -151,8 +151,8 @@ SceneObject& SceneBuilder::Build(const JsonDocument& doc, const Json& spec, cons
                                " is used by another object");
     }
     o.SetTag(text("tag", o.Tag()));
-    if (spec.contains("layer")) {
-        const Json& layer = spec["layer"];
+    if (node.contains("layer")) {
+        const Json& layer = node["layer"];
         int value = -1;
         if (layer.is_number_integer()) value = layer.get<int>();
         else if (layer.is_string()) value = world_.LayerByName(layer.get<std::string>());
@@ -161,36 +161,36 @@ SceneObject& SceneBuilder::Build(const JsonDocument& doc, const Json& spec, cons
                                " is not a layer number 0 to 31 or a layer name");
         o.SetLayer(value);
     }
-    if (spec.contains("active")) {
-        if (!spec["active"].is_boolean())
+    if (node.contains("active")) {
+        if (!node["active"].is_boolean())
             throw ContentError(doc.Where(PointerChild(pointer, "active")) + context + "active: expected true or false");
-        o.SetActive(spec["active"].get<bool>());
+        o.SetActive(node["active"].get<bool>());
     }
-    ApplyPlacement(doc, spec, pointer, context, o);
-    if (spec.contains("components"))
-        BuildComponents(doc, spec["components"], PointerChild(pointer, "components"), context, o, scope);
-    if (spec.contains("children"))
-        BuildChildren(doc, spec["children"], PointerChild(pointer, "children"), label, o, scope);
+    ApplyPlacement(doc, node, pointer, context, o);
+    if (node.contains("components"))
+        BuildComponents(doc, node["components"], PointerChild(pointer, "components"), context, o, scope);
+    if (node.contains("children"))
+        BuildChildren(doc, node["children"], PointerChild(pointer, "children"), label, o, scope);
     return o;
 }
 
-void SceneBuilder::ApplyPlacement(const JsonDocument& doc, const Json& spec, const std::string& pointer,
+void SceneBuilder::ApplyPlacement(const JsonDocument& doc, const Json& node, const std::string& pointer,
                                   const std::string& context, SceneObject& o) {
     FieldDecoder decoder(doc, *this, context);
     Transform& t = o.GetTransform();
-    if (spec.contains("position")) {
+    if (node.contains("position")) {
         Vec3 p = t.LocalPosition();
-        decoder.DecodeValue(spec["position"], PointerChild(pointer, "position"), MakeFieldRef(p), "position");
+        decoder.DecodeValue(node["position"], PointerChild(pointer, "position"), MakeFieldRef(p), "position");
         t.SetLocalPosition(p);
     }
-    if (spec.contains("rotation")) {
+    if (node.contains("rotation")) {
         Quat q = t.LocalRotation();
-        decoder.DecodeValue(spec["rotation"], PointerChild(pointer, "rotation"), MakeFieldRef(q), "rotation");
+        decoder.DecodeValue(node["rotation"], PointerChild(pointer, "rotation"), MakeFieldRef(q), "rotation");
         t.SetLocalRotation(q);
     }
-    if (spec.contains("scale")) {
+    if (node.contains("scale")) {
         Vec3 s = t.LocalScale();
-        decoder.DecodeValue(spec["scale"], PointerChild(pointer, "scale"), MakeFieldRef(s), "scale");
+        decoder.DecodeValue(node["scale"], PointerChild(pointer, "scale"), MakeFieldRef(s), "scale");
         t.SetLocalScale(s);
     }
 }
@@ -199,13 +199,13 @@ void SceneBuilder::BuildComponents(const JsonDocument& doc, const Json& list, co
                                    const std::string& context, SceneObject& o, const std::string& scope) {
     if (!list.is_array()) throw ContentError(doc.Where(pointer) + context + "components: expected an array");
     for (std::size_t i = 0; i < list.size(); ++i) {
-        const Json& spec = list[i];
+        const Json& node = list[i];
         const std::string at = PointerChild(pointer, i);
         const std::string where = context + "components[" + std::to_string(i) + "]: ";
-        if (!spec.is_object() || !spec.contains("type") || !spec["type"].is_string())
+        if (!node.is_object() || !node.contains("type") || !node["type"].is_string())
             throw ContentError(doc.Where(at) + where + "expected {\"type\": \"ComponentType\", \"fields\": {...}}");
-        CheckKeys(doc, spec, at, where, {"type", "enabled", "fields"});
-        const std::string type = spec["type"].get<std::string>();
+        CheckKeys(doc, node, at, where, {"type", "enabled", "fields"});
+        const std::string type = node["type"].get<std::string>();
         TypeInfo* info = nullptr;
         if (auto it = localTypes_.find(type); it != localTypes_.end()) info = it->second;
         else info = const_cast<TypeInfo*>(TypeRegistry::Global().Find(type));
@@ -214,14 +214,14 @@ void SceneBuilder::BuildComponents(const JsonDocument& doc, const Json& list, co
                                (info ? "\"" + type + "\" is not a component type that can be added"
                                      : "unknown component type \"" + type + "\""));
         Component& c = o.AddComponent(info->makeComponent(), *info);
-        if (spec.contains("enabled")) {
-            if (!spec["enabled"].is_boolean())
+        if (node.contains("enabled")) {
+            if (!node["enabled"].is_boolean())
                 throw ContentError(doc.Where(PointerChild(at, "enabled")) + context + type +
                                    ".enabled: expected true or false");
-            c.SetEnabled(spec["enabled"].get<bool>());
+            c.SetEnabled(node["enabled"].get<bool>());
         }
-        if (spec.contains("fields"))
-            pending_.push_back({&doc, &spec["fields"], PointerChild(at, "fields"), context, scope, &c});
+        if (node.contains("fields"))
+            pending_.push_back({&doc, &node["fields"], PointerChild(at, "fields"), context, scope, &c});
     }
 }
 
@@ -408,20 +408,20 @@ SceneObject& Content::InstantiateOrThrow(const std::string& templateName, Vec3 p
 
 namespace {
 
-Json SpecOf(SceneObject& o, RefWriter& ids, SceneBuilder& builder) {
-    Json spec = Json::object();
-    spec["id"] = ids.ObjectId(o);
-    spec["name"] = o.Name();
-    spec["tag"] = o.Tag();
-    spec["layer"] = o.Layer();
-    spec["active"] = o.ActiveSelf();
+Json NodeOf(SceneObject& o, RefWriter& ids, SceneBuilder& builder) {
+    Json node = Json::object();
+    node["id"] = ids.ObjectId(o);
+    node["name"] = o.Name();
+    node["tag"] = o.Tag();
+    node["layer"] = o.Layer();
+    node["active"] = o.ActiveSelf();
     const Transform& t = o.GetTransform();
     Vec3 p = t.LocalPosition();
     Quat q = t.LocalRotation();
     Vec3 s = t.LocalScale();
-    spec["position"] = EncodeValue(MakeFieldRef(p), ids);
-    spec["rotation"] = EncodeValue(MakeFieldRef(q), ids);
-    spec["scale"] = EncodeValue(MakeFieldRef(s), ids);
+    node["position"] = EncodeValue(MakeFieldRef(p), ids);
+    node["rotation"] = EncodeValue(MakeFieldRef(q), ids);
+    node["scale"] = EncodeValue(MakeFieldRef(s), ids);
     Json components = Json::array();
     for (const auto& c : o.Components()) {
         builder.AddLocalType(c->TypeName(), const_cast<TypeInfo*>(&c->Type()));
@@ -430,11 +430,11 @@ Json SpecOf(SceneObject& o, RefWriter& ids, SceneBuilder& builder) {
                               {"enabled", c->Enabled()},
                               {"fields", EncodeFields([raw](Schema& sc) { raw->Describe(sc); }, ids)}});
     }
-    spec["components"] = std::move(components);
+    node["components"] = std::move(components);
     Json children = Json::array();
-    for (Transform* child : t.Children()) children.push_back(SpecOf(child->Owner(), ids, builder));
-    spec["children"] = std::move(children);
-    return spec;
+    for (Transform* child : t.Children()) children.push_back(NodeOf(child->Owner(), ids, builder));
+    node["children"] = std::move(children);
+    return node;
 }
 
 }  // namespace
@@ -445,7 +445,7 @@ SceneObject& Instantiate(SceneObject& original, Vec3 position, Quat rotation, Tr
     SceneBuilder builder(nullptr, world, batch);
     builder.ResolveOutsideByHandle();
     HandleIds ids;
-    const JsonDocument doc = JsonDocument::FromJson(SpecOf(original, ids, builder), "copy of \"" + original.Name() + "\"");
+    const JsonDocument doc = JsonDocument::FromJson(NodeOf(original, ids, builder), "copy of \"" + original.Name() + "\"");
     SceneObject& root = builder.Build(doc, doc.Root(), "", doc.Label(), nullptr, "");
     builder.DecodeFields();
     root.GetTransform().SetLocalPosition(position);
