@@ -1,5 +1,6 @@
 #include "engine/core/math.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace gloam {
@@ -46,6 +47,35 @@ Quat AngleAxis(float degrees, Vec3 axis) {
     if (len == 0.0f) return kIdentity;
     return glm::angleAxis(glm::radians(degrees), axis / len);
 }
+
+Quat Slerp(Quat a, Quat b, float t) {
+    t = glm::clamp(t, 0.0f, 1.0f);
+    if (glm::dot(a, b) < 0.0f) b = -b;
+    return glm::normalize(glm::slerp(a, b, t));
+}
+
+float Angle(Vec3 a, Vec3 b) {
+    const float la = glm::length(a);
+    const float lb = glm::length(b);
+    if (la < 1e-9f || lb < 1e-9f) return 0.0f;
+    return glm::degrees(std::acos(glm::clamp(glm::dot(a, b) / (la * lb), -1.0f, 1.0f)));
+}
+
+float Angle(Quat a, Quat b) {
+    const float d = std::min(std::abs(glm::dot(glm::normalize(a), glm::normalize(b))), 1.0f);
+    return glm::degrees(2.0f * std::acos(d));
+}
+
+Vec3 MoveTowards(Vec3 current, Vec3 target, float maxDistance) {
+    const Vec3 delta = target - current;
+    const float distance = glm::length(delta);
+    if (distance <= maxDistance || distance < 1e-9f) return target;
+    return current + delta / distance * maxDistance;
+}
+
+float Lerp(float a, float b, float t) { return a + (b - a) * glm::clamp(t, 0.0f, 1.0f); }
+
+Vec3 Lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * glm::clamp(t, 0.0f, 1.0f); }
 
 Quat LookRotation(Vec3 forward, Vec3 up) {
     const float len = glm::length(forward);

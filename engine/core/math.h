@@ -28,6 +28,18 @@ Quat Euler(Vec3 degrees);
 // The inverse of Euler, each angle in [0, 360).
 Vec3 EulerAngles(Quat rotation);
 Quat AngleAxis(float degrees, Vec3 axis);
+// Spherical interpolation from a to b; t is clamped to [0, 1] and the shorter way round is taken.
+Quat Slerp(Quat a, Quat b, float t);
+// The angle between two directions in degrees, [0, 180]; 0 when either is zero.
+float Angle(Vec3 a, Vec3 b);
+// The angle between two rotations in degrees, [0, 180].
+float Angle(Quat a, Quat b);
+// Moves `current` toward `target` by at most `maxDistance`, never past it.
+Vec3 MoveTowards(Vec3 current, Vec3 target, float maxDistance);
+// a + (b - a) * t with t clamped to [0, 1].
+float Lerp(float a, float b, float t);
+Vec3 Lerp(Vec3 a, Vec3 b, float t);
+
 // A rotation whose forward is `forward` and whose up is as close to `up` as possible. Identity for a zero forward.
 Quat LookRotation(Vec3 forward, Vec3 up = kUp);
 

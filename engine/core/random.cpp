@@ -52,6 +52,29 @@ int Random::Range(int a, int b) {
     return a + static_cast<int>(r);
 }
 
+Vec3 Random::InsideUnitSphere() {
+    // Rejection sampling: uniform in the cube, kept when inside the sphere (about half the time).
+    for (;;) {
+        const Vec3 p{Range(-1.0f, 1.0f), Range(-1.0f, 1.0f), Range(-1.0f, 1.0f)};
+        if (glm::dot(p, p) <= 1.0f) return p;
+    }
+}
+
+Vec2 Random::InsideUnitCircle() {
+    for (;;) {
+        const Vec2 p{Range(-1.0f, 1.0f), Range(-1.0f, 1.0f)};
+        if (glm::dot(p, p) <= 1.0f) return p;
+    }
+}
+
+Vec3 Random::OnUnitSphere() {
+    for (;;) {
+        const Vec3 p = InsideUnitSphere();
+        const float len = glm::length(p);
+        if (len > 1e-4f) return p / len;
+    }
+}
+
 int Random::Index(int n) { return n <= 0 ? 0 : Range(0, n); }
 
 }  // namespace gloam

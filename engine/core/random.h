@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "engine/core/math.h"
+
 namespace gloam {
 
 // The game's one random generator (xoshiro256**). The same seed gives the same sequence on every
@@ -18,6 +20,11 @@ public:
     // A float in [0, 1].
     static float Value();
     static std::uint64_t Next();
+    // A point inside (or on) the sphere or circle of radius 1, uniformly distributed.
+    static Vec3 InsideUnitSphere();
+    static Vec2 InsideUnitCircle();
+    // A direction of length 1, uniformly distributed.
+    static Vec3 OnUnitSphere();
 };
 
 }  // namespace gloam
