@@ -489,25 +489,21 @@ void World::RunScheduled() {
     }
 }
 
-void World::Destroy(SceneObject& object, float delay) {
+template <class T>
+void World::QueueDestroy(T& target, bool isObject, float delay) {
     const double due = time_.time + std::max(0.0f, delay);
-    if (object.destroyAt_ >= 0.0) {
-        object.destroyAt_ = std::min(object.destroyAt_, due);
+    if (target.destroyAt_ >= 0.0) {
+        // Already queued: a later request never postpones an earlier one.
+        target.destroyAt_ = std::min(target.destroyAt_, due);
         return;
     }
-    object.destroyAt_ = due;
-    destroyQueue_.push_back({object.GetHandle(), true});
+    target.destroyAt_ = due;
+    destroyQueue_.push_back({target.GetHandle(), isObject});
 }
 
-void World::Destroy(Component& component, float delay) {
-    const double due = time_.time + std::max(0.0f, delay);
-    if (component.destroyAt_ >= 0.0) {
-        component.destroyAt_ = std::min(component.destroyAt_, due);
-        return;
-    }
-    component.destroyAt_ = due;
-    destroyQueue_.push_back({component.GetHandle(), false});
-}
+void World::Destroy(SceneObject& object, float delay) { QueueDestroy(object, true, delay); }
+
+void World::Destroy(Component& component, float delay) { QueueDestroy(component, false, delay); }
 
 void World::RunDestruction() {
     if (!destroyQueue_.empty()) {

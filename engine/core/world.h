@@ -236,6 +236,8 @@ private:
     void SyncLive(Component& c);
     void BecameLive(Component& c);
     void BecameDead(Component& c);
+    template <class T>
+    void QueueDestroy(T& target, bool isObject, float delay);
     void DestroyNow(SceneObject& object);
     void DestroyNow(Component& component);
     void ReleaseObject(SceneObject& object);
