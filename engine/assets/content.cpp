@@ -1,5 +1,6 @@
 #include "engine/assets/content.h"
 
+#include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -66,6 +67,8 @@ public:
     // When set, ids that name no object of the batch are handles of live objects (copies).
     void ResolveOutsideByHandle() { outsideByHandle_ = true; }
     void AddLocalType(const std::string& name, TypeInfo* type) { localTypes_[name] = type; }
+    // Builds the root of the named template, so that the template cannot include itself.
+    void InsideTemplate(const std::string& name) { templateStack_.push_back(name); }
 
     SceneObject& Build(const JsonDocument& doc, const Json& node, const std::string& pointer,
                        const std::string& label, SceneObject* parent, const std::string& scope);
@@ -111,6 +114,7 @@ private:
     std::vector<Pending> pending_;
     std::string scope_;
     int templateScopes_ = 0;
+    std::vector<std::string> templateStack_;  ///< templates being built, outermost first
     bool outsideByHandle_ = false;
 };
 
@@ -132,9 +136,14 @@ SceneObject& SceneBuilder::Build(const JsonDocument& doc, const Json& node, cons
     if (node.contains("template")) {
         const std::string name = text("template", "");
         if (!content_) throw ContentError(doc.Where(pointer) + bare + "templates need a content folder");
+        if (std::find(templateStack_.begin(), templateStack_.end(), name) != templateStack_.end())
+            throw ContentError(doc.Where(PointerChild(pointer, "template")) + bare + "template \"" + name +
+                               "\" includes itself");
         const JsonDocument& t = content_->Template(name);
+        templateStack_.push_back(name);
         made = &Build(t, t.Root(), "", Content::Label("templates", name), parent,
                       scope + "#" + std::to_string(++templateScopes_) + "/");
+        templateStack_.pop_back();
     } else {
         made = &batch_.Create("Object", parent);
     }
@@ -154,7 +163,8 @@ SceneObject& SceneBuilder::Build(const JsonDocument& doc, const Json& node, cons
     if (node.contains("layer")) {
         const Json& layer = node["layer"];
         int value = -1;
-        if (layer.is_number_integer()) value = layer.get<int>();
+        // Read as 64 bits, so that a huge number cannot wrap around into the range.
+        if (layer.is_number_integer()) value = static_cast<int>(std::clamp<std::int64_t>(layer.get<std::int64_t>(), -1, 32));
         else if (layer.is_string()) value = world_.LayerByName(layer.get<std::string>());
         if (value < 0 || value > 31)
             throw ContentError(doc.Where(PointerChild(pointer, "layer")) + context + "layer: " + layer.dump() +
@@ -397,6 +407,7 @@ SceneObject& Content::InstantiateOrThrow(const std::string& templateName, Vec3 p
     const JsonDocument& doc = Template(templateName);
     ObjectBatch batch(world_);
     SceneBuilder builder(this, world_, batch);
+    builder.InsideTemplate(templateName);
     SceneObject& root = builder.Build(doc, doc.Root(), "", Label("templates", templateName), nullptr, "");
     builder.DecodeFields();
     root.GetTransform().SetLocalPosition(position);

@@ -17,6 +17,15 @@ bool IsNumberArray(const Json& v, std::size_t n) {
     return true;
 }
 
+// Whether a number, or every number of an array, stays finite as a float (1e39 does not).
+bool FitsFloat(const Json& v) {
+    if (v.is_number()) return std::isfinite(static_cast<float>(v.get<double>()));
+    if (!v.is_array()) return true;
+    for (const auto& e : v)
+        if (e.is_number() && !FitsFloat(e)) return false;
+    return true;
+}
+
 bool ParseHexColour(const std::string& s, Color& out) {
     if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return false;
     auto byte = [&](std::size_t at, float& dst) {
@@ -71,6 +80,10 @@ void FieldDecoder::Decode(const Json& fields, const std::string& pointer, const 
 }
 
 void FieldDecoder::DecodeValue(const Json& v, const std::string& pointer, FieldRef f, const std::string& path) {
+    // An infinite float would be dumped as null and could not be read back (copies read dumps).
+    const bool floats = f.kind == FieldKind::Float || f.kind == FieldKind::Vector2 || f.kind == FieldKind::Vector3 ||
+                        f.kind == FieldKind::Quaternion || f.kind == FieldKind::Colour;
+    if (floats && !FitsFloat(v)) Fail(pointer, path, "the number does not fit in a float");
     switch (f.kind) {
         case FieldKind::Bool:
             if (!v.is_boolean()) Fail(pointer, path, "expected true or false");
@@ -112,8 +125,12 @@ void FieldDecoder::DecodeValue(const Json& v, const std::string& pointer, FieldR
         case FieldKind::Quaternion:
             if (IsNumberArray(v, 4)) {
                 const Quat q(v[3].get<float>(), v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
-                if (glm::length(q) < 1e-6f) Fail(pointer, path, "a rotation cannot be all zeros");
-                f.As<Quat>() = glm::normalize(q);
+                // In double precision, so that large components cannot overflow the length.
+                const double length = std::sqrt(glm::dot(glm::dquat(q), glm::dquat(q)));
+                if (length < 1e-6) Fail(pointer, path, "a rotation cannot be all zeros");
+                // Normalising a quaternion that is already unit length can move its last bit, so a
+                // dumped or copied rotation is kept as written and reads back exactly.
+                f.As<Quat>() = std::abs(length - 1.0) <= 1e-6 ? q : Quat(glm::dquat(q) / length);
             } else if (IsNumberArray(v, 3)) {
                 f.As<Quat>() = Euler({v[0].get<float>(), v[1].get<float>(), v[2].get<float>()});
             } else {
@@ -213,10 +230,10 @@ void FieldDecoder::DecodeRef(const Json& v, const std::string& pointer, FieldRef
             SceneObject* o = refs_.ResolveObject(v["object"]);
             if (!o) Fail(pointer, path, "no object has the id " + v["object"].dump());
             const std::string type = v["type"].get<std::string>();
-            int index = 0;
+            std::int64_t index = 0;
             if (v.contains("index")) {
                 if (!v["index"].is_number_integer()) Fail(pointer, path, "\"index\" must be an integer");
-                index = v["index"].get<int>();
+                index = v["index"].get<std::int64_t>();
             }
             for (const auto& c : o->Components()) {
                 if (c->TypeName() != type || index-- != 0) continue;

@@ -22,12 +22,20 @@ std::string PointerChild(const std::string& pointer, std::size_t index) {
 
 namespace {
 
+// Deeper nesting than any content needs; it keeps every recursive walk of a document (this one, the
+// scene builder, error messages that quote a value) far from the end of the stack.
+constexpr int kMaxDepth = 200;
+
 // Walks well-formed JSON text and records the line on which each value starts.
 class LineMapper {
 public:
     LineMapper(std::string_view text, std::unordered_map<std::string, int>& lines) : text_(text), lines_(lines) {}
 
-    void Run() { Value(""); }
+    // Returns the line of the first value nested deeper than kMaxDepth, or 0.
+    int Run() {
+        Value("", 0);
+        return tooDeepLine_;
+    }
 
 private:
     char Peek() const { return pos_ < text_.size() ? text_[pos_] : '\0'; }
@@ -54,8 +62,13 @@ private:
         Advance();  // closing quote
         return out;
     }
-    void Value(const std::string& pointer) {
+    void Value(const std::string& pointer, int depth) {
         SkipSpace();
+        if (depth > kMaxDepth) {
+            tooDeepLine_ = line_;
+            pos_ = text_.size();
+            return;
+        }
         lines_[pointer] = line_;
         const char c = Peek();
         if (c == '{') {
@@ -67,7 +80,7 @@ private:
                 const std::string key = String();
                 SkipSpace();
                 Advance();  // ':'
-                Value(PointerChild(pointer, key));
+                Value(PointerChild(pointer, key), depth + 1);
                 SkipSpace();
                 const char sep = Peek();
                 Advance();
@@ -78,7 +91,7 @@ private:
             SkipSpace();
             if (Peek() == ']') return Advance();
             for (std::size_t i = 0; pos_ < text_.size(); ++i) {
-                Value(PointerChild(pointer, i));
+                Value(PointerChild(pointer, i), depth + 1);
                 SkipSpace();
                 const char sep = Peek();
                 Advance();
@@ -97,6 +110,7 @@ private:
     std::unordered_map<std::string, int>& lines_;
     std::size_t pos_ = 0;
     int line_ = 1;
+    int tooDeepLine_ = 0;
 };
 
 int LineAtByte(std::string_view text, std::size_t byte) {
@@ -119,8 +133,22 @@ JsonDocument JsonDocument::Parse(std::string text, std::string label) {
         if (auto cut = detail.find("- "); cut != std::string::npos) detail = detail.substr(cut + 2);
         throw ContentError(doc.label_ + ":" + std::to_string(LineAtByte(text, e.byte == 0 ? 0 : e.byte - 1)) +
                            ": not valid JSON: " + detail);
+    } catch (const Json::exception& e) {
+        // A number too large for a double ("1e400") is an out_of_range error that carries no position;
+        // its message quotes the number, so the line is where that text first appears.
+        std::string detail = e.what();
+        if (auto cut = detail.find("] "); cut != std::string::npos) detail = detail.substr(cut + 2);
+        std::string where = doc.label_ + ": ";
+        const auto open = detail.find('\'');
+        const auto close = detail.rfind('\'');
+        if (open != std::string::npos && close > open)
+            if (auto at = text.find(detail.substr(open + 1, close - open - 1)); at != std::string::npos)
+                where = doc.label_ + ":" + std::to_string(LineAtByte(text, at)) + ": ";
+        throw ContentError(where + "not valid JSON: " + detail);
     }
-    LineMapper(text, doc.lines_).Run();
+    if (const int line = LineMapper(text, doc.lines_).Run())
+        throw ContentError(doc.label_ + ":" + std::to_string(line) + ": values are nested more than " +
+                           std::to_string(kMaxDepth) + " deep");
     return doc;
 }
 

@@ -60,7 +60,8 @@ void Runtime::Frame(float unscaledDt) {
     for (std::size_t i = 0; i < systems.size(); ++i) systems[i]->Advance(clock.deltaTime, clock.unscaledDeltaTime);
     for (std::size_t i = 0; i < systems.size(); ++i) systems[i]->Present();
     world_.RunDestruction();
-    if (world_.HasSceneRequest()) content_->LoadScene(world_.TakeSceneRequest());
+    // Through LoadScene, so that a run whose first scene is a request still boots before it.
+    if (world_.HasSceneRequest()) LoadScene(world_.TakeSceneRequest());
 }
 
 void Runtime::RunFrames(int frames, float unscaledDt) {
