@@ -141,7 +141,7 @@ SceneObject& SceneBuilder::Build(const JsonDocument& doc, const Json& node, cons
                                "\" includes itself");
         const JsonDocument& t = content_->Template(name);
         templateStack_.push_back(name);
-        made = &Build(t, t.Root(), "", Content::Label("templates", name), parent,
+        made = &Build(t, t.Root(), "", "root", parent,
                       scope + "#" + std::to_string(++templateScopes_) + "/");
         templateStack_.pop_back();
     } else {
@@ -408,7 +408,7 @@ SceneObject& Content::InstantiateOrThrow(const std::string& templateName, Vec3 p
     ObjectBatch batch(world_);
     SceneBuilder builder(this, world_, batch);
     builder.InsideTemplate(templateName);
-    SceneObject& root = builder.Build(doc, doc.Root(), "", Label("templates", templateName), nullptr, "");
+    SceneObject& root = builder.Build(doc, doc.Root(), "", "root", nullptr, "");
     builder.DecodeFields();
     root.GetTransform().SetLocalPosition(position);
     root.GetTransform().SetLocalRotation(rotation);

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
+#include <optional>
 
 #include "engine/core/world.h"
 
@@ -10,10 +12,23 @@ namespace gloam {
 
 namespace {
 
+// A number, or one of the words a dump writes for values JSON has no number for.
+std::optional<double> NumberOf(const Json& v) {
+    if (v.is_number()) return v.get<double>();
+    if (!v.is_string()) return std::nullopt;
+    const std::string& word = v.get_ref<const std::string&>();
+    if (word == "Infinity") return std::numeric_limits<double>::infinity();
+    if (word == "-Infinity") return -std::numeric_limits<double>::infinity();
+    if (word == "NaN") return std::numeric_limits<double>::quiet_NaN();
+    return std::nullopt;
+}
+
+float FloatOf(const Json& v) { return static_cast<float>(*NumberOf(v)); }
+
 bool IsNumberArray(const Json& v, std::size_t n) {
     if (!v.is_array() || v.size() != n) return false;
     for (const auto& e : v)
-        if (!e.is_number()) return false;
+        if (!NumberOf(e)) return false;
     return true;
 }
 
@@ -49,8 +64,13 @@ std::string RefTypeName(const FieldOps& ops) {
 
 }  // namespace
 
+Json NonFiniteJson(double value) {
+    if (std::isnan(value)) return "NaN";
+    return value > 0 ? "Infinity" : "-Infinity";
+}
+
 Json FloatJson(float value) {
-    if (!std::isfinite(value)) return nullptr;
+    if (!std::isfinite(value)) return NonFiniteJson(value);
     char buf[32];
     auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
     *end = '\0';
@@ -80,7 +100,7 @@ void FieldDecoder::Decode(const Json& fields, const std::string& pointer, const 
 }
 
 void FieldDecoder::DecodeValue(const Json& v, const std::string& pointer, FieldRef f, const std::string& path) {
-    // An infinite float would be dumped as null and could not be read back (copies read dumps).
+    // A number written too large for a float is a mistake in the file; infinity itself is written as "Infinity".
     const bool floats = f.kind == FieldKind::Float || f.kind == FieldKind::Vector2 || f.kind == FieldKind::Vector3 ||
                         f.kind == FieldKind::Quaternion || f.kind == FieldKind::Colour;
     if (floats && !FitsFloat(v)) Fail(pointer, path, "the number does not fit in a float");
@@ -103,12 +123,12 @@ void FieldDecoder::DecodeValue(const Json& v, const std::string& pointer, FieldR
             f.As<std::int64_t>() = v.get<std::int64_t>();
             return;
         case FieldKind::Float:
-            if (!v.is_number()) Fail(pointer, path, "expected a number");
-            f.As<float>() = v.get<float>();
+            if (!NumberOf(v)) Fail(pointer, path, "expected a number");
+            f.As<float>() = FloatOf(v);
             return;
         case FieldKind::Double:
-            if (!v.is_number()) Fail(pointer, path, "expected a number");
-            f.As<double>() = v.get<double>();
+            if (!NumberOf(v)) Fail(pointer, path, "expected a number");
+            f.As<double>() = *NumberOf(v);
             return;
         case FieldKind::String:
             if (!v.is_string()) Fail(pointer, path, "expected a string");
@@ -116,15 +136,15 @@ void FieldDecoder::DecodeValue(const Json& v, const std::string& pointer, FieldR
             return;
         case FieldKind::Vector2:
             if (!IsNumberArray(v, 2)) Fail(pointer, path, "expected an array of 2 numbers");
-            f.As<Vec2>() = {v[0].get<float>(), v[1].get<float>()};
+            f.As<Vec2>() = {FloatOf(v[0]), FloatOf(v[1])};
             return;
         case FieldKind::Vector3:
             if (!IsNumberArray(v, 3)) Fail(pointer, path, "expected an array of 3 numbers");
-            f.As<Vec3>() = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+            f.As<Vec3>() = {FloatOf(v[0]), FloatOf(v[1]), FloatOf(v[2])};
             return;
         case FieldKind::Quaternion:
             if (IsNumberArray(v, 4)) {
-                const Quat q(v[3].get<float>(), v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
+                const Quat q(FloatOf(v[3]), FloatOf(v[0]), FloatOf(v[1]), FloatOf(v[2]));
                 // In double precision, so that large components cannot overflow the length.
                 const double length = std::sqrt(glm::dot(glm::dquat(q), glm::dquat(q)));
                 if (length < 1e-6) Fail(pointer, path, "a rotation cannot be all zeros");
@@ -132,7 +152,7 @@ void FieldDecoder::DecodeValue(const Json& v, const std::string& pointer, FieldR
                 // dumped or copied rotation is kept as written and reads back exactly.
                 f.As<Quat>() = std::abs(length - 1.0) <= 1e-6 ? q : Quat(glm::dquat(q) / length);
             } else if (IsNumberArray(v, 3)) {
-                f.As<Quat>() = Euler({v[0].get<float>(), v[1].get<float>(), v[2].get<float>()});
+                f.As<Quat>() = Euler({FloatOf(v[0]), FloatOf(v[1]), FloatOf(v[2])});
             } else {
                 Fail(pointer, path, "expected [x, y, z, w] or Euler angles [x, y, z] in degrees");
             }
@@ -140,7 +160,7 @@ void FieldDecoder::DecodeValue(const Json& v, const std::string& pointer, FieldR
         case FieldKind::Colour: {
             Color c;
             if (IsNumberArray(v, 4) || IsNumberArray(v, 3)) {
-                c = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v.size() == 4 ? v[3].get<float>() : 1.0f};
+                c = {FloatOf(v[0]), FloatOf(v[1]), FloatOf(v[2]), v.size() == 4 ? FloatOf(v[3]) : 1.0f};
             } else if (!v.is_string() || !ParseHexColour(v.get<std::string>(), c)) {
                 Fail(pointer, path, "expected [r, g, b], [r, g, b, a] or \"#rrggbb\"");
             }
@@ -265,7 +285,7 @@ Json EncodeValue(FieldRef f, RefWriter& refs) {
         case FieldKind::Int32: return f.As<std::int32_t>();
         case FieldKind::Int64: return f.As<std::int64_t>();
         case FieldKind::Float: return FloatJson(f.As<float>());
-        case FieldKind::Double: return std::isfinite(f.As<double>()) ? Json(f.As<double>()) : Json(nullptr);
+        case FieldKind::Double: return std::isfinite(f.As<double>()) ? Json(f.As<double>()) : NonFiniteJson(f.As<double>());
         case FieldKind::String: return f.As<std::string>();
         case FieldKind::Vector2: {
             const Vec2 v = f.As<Vec2>();

@@ -55,7 +55,8 @@ private:
 
 Json EncodeFields(const std::function<void(Schema&)>& describe, RefWriter& refs);
 Json EncodeValue(FieldRef field, RefWriter& refs);
-// A float written with the fewest digits that read back as the same float (0.1f is "0.1").
+// A float written with the fewest digits that read back as the same float (0.1f is "0.1"); values
+// JSON has no number for are the strings "Infinity", "-Infinity" and "NaN", which fields read back.
 Json FloatJson(float value);
 
 // The component reference format: {"object": id, "type": "DoorUse"} plus "index" when the object

@@ -176,7 +176,7 @@ TEST_F(SceneErrors, MessagesNameTheFileLineObjectAndField) {
          R"(scenes/x.json:1: objects[0] "Hall": layer: 4294967296 is not a layer number 0 to 31 or a layer name)"},
         {"template that includes itself",
          R"({"objects": [{"template": "loop"}]})",
-         R"(templates/loop.json:3: templates/loop.json.children[0]: template "loop" includes itself)"},
+         R"(templates/loop.json:3: root.children[0]: template "loop" includes itself)"},
     };
     content_.Write("templates/loop.json", R"({"name": "Loop",
   "children": [

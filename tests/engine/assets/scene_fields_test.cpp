@@ -221,6 +221,9 @@ TEST_F(SceneFields, AlternativeValueFormsDecodeToTheSameValue) {
         {"ratio", "3.4028235e38", gloam::FloatJson(std::numeric_limits<float>::max())},
         {"turn", "[3e38, 3e38, 0, 0]",  // too long for a float length, not for the rotation
          Json::array({gloam::FloatJson(std::sqrt(0.5f)), gloam::FloatJson(std::sqrt(0.5f)), 0, 0})},
+        {"ratio", "\"Infinity\"", "Infinity"},  // values JSON has no number for read back as written
+        {"precise", "\"-Infinity\"", "-Infinity"},
+        {"offset", "[\"NaN\", 1, 2]", Json::parse(R"(["NaN", 1, 2])")},
         {"target", "null", nullptr},
         {"spawn", "null", nullptr},
         {"door", "null", nullptr},

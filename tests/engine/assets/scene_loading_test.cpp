@@ -172,8 +172,8 @@ TEST_F(SceneLoading, InstantiatingABadTemplateLogsAndGivesNothing) {
     const Case cases[] = {
         {"", "Instantiate: the template reference is empty"},
         {"barrel", "templates/barrel.json: no such template"},
-        {"loop", R"(templates/loop.json:1: templates/loop.json.children[0]: template "loop" includes itself)"},
-        {"knot", R"(templates/knot.json:2: templates/knot.json "Knot": Linker.lid: no object has the id "nothing")"},
+        {"loop", R"(templates/loop.json:1: root.children[0]: template "loop" includes itself)"},
+        {"knot", R"(templates/knot.json:2: root "Knot": Linker.lid: no object has the id "nothing")"},
     };
     const std::size_t objects = runtime.GetWorld().ObjectCount();
     for (const Case& c : cases) {
