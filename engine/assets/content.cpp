@@ -73,6 +73,16 @@ public:
     SceneObject& Build(const JsonDocument& doc, const Json& node, const std::string& pointer,
                        const std::string& label, SceneObject* parent, const std::string& scope);
     void DecodeFields();
+    // Decodes the fields, puts the built root at a world position and rotation (under `parent` when
+    // given) and commits the batch, so that its objects get their callbacks.
+    SceneObject& Place(SceneObject& root, Vec3 position, Quat rotation, Transform* parent) {
+        DecodeFields();
+        root.GetTransform().SetLocalPosition(position);
+        root.GetTransform().SetLocalRotation(rotation);
+        batch_.AttachTo(parent, true);
+        world_.Commit(batch_);
+        return root;
+    }
 
     SceneObject* ResolveObject(const Json& id) override {
         if (auto it = ids_.find(scope_ + id.dump()); it != ids_.end()) return it->second;
@@ -409,12 +419,7 @@ SceneObject& Content::InstantiateOrThrow(const std::string& templateName, Vec3 p
     SceneBuilder builder(this, world_, batch);
     builder.InsideTemplate(templateName);
     SceneObject& root = builder.Build(doc, doc.Root(), "", "root", nullptr, "");
-    builder.DecodeFields();
-    root.GetTransform().SetLocalPosition(position);
-    root.GetTransform().SetLocalRotation(rotation);
-    batch.AttachTo(parent, true);
-    world_.Commit(batch);
-    return root;
+    return builder.Place(root, position, rotation, parent);
 }
 
 namespace {
@@ -433,15 +438,8 @@ Json NodeOf(SceneObject& o, RefWriter& ids, SceneBuilder& builder) {
     node["position"] = EncodeValue(MakeFieldRef(p), ids);
     node["rotation"] = EncodeValue(MakeFieldRef(q), ids);
     node["scale"] = EncodeValue(MakeFieldRef(s), ids);
-    Json components = Json::array();
-    for (const auto& c : o.Components()) {
-        builder.AddLocalType(c->TypeName(), const_cast<TypeInfo*>(&c->Type()));
-        Component* raw = c.get();
-        components.push_back({{"type", c->TypeName()},
-                              {"enabled", c->Enabled()},
-                              {"fields", EncodeFields([raw](Schema& sc) { raw->Describe(sc); }, ids)}});
-    }
-    node["components"] = std::move(components);
+    for (const auto& c : o.Components()) builder.AddLocalType(c->TypeName(), const_cast<TypeInfo*>(&c->Type()));
+    node["components"] = ComponentsJson(o, ids);
     Json children = Json::array();
     for (Transform* child : t.Children()) children.push_back(NodeOf(child->Owner(), ids, builder));
     node["children"] = std::move(children);
@@ -458,12 +456,7 @@ SceneObject& Instantiate(SceneObject& original, Vec3 position, Quat rotation, Tr
     HandleIds ids;
     const JsonDocument doc = JsonDocument::FromJson(NodeOf(original, ids, builder), "copy of \"" + original.Name() + "\"");
     SceneObject& root = builder.Build(doc, doc.Root(), "", doc.Label(), nullptr, "");
-    builder.DecodeFields();
-    root.GetTransform().SetLocalPosition(position);
-    root.GetTransform().SetLocalRotation(rotation);
-    batch.AttachTo(parent, true);
-    world.Commit(batch);
-    return root;
+    return builder.Place(root, position, rotation, parent);
 }
 
 namespace {

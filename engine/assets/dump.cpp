@@ -30,14 +30,7 @@ Json Dump(const SceneObject& o, RefWriter& ids) {
     j["localScale"] = Vec3Json(t.LocalScale());
     j["position"] = Vec3Json(t.Position());
     j["rotation"] = QuatJson(t.Rotation());
-    Json components = Json::array();
-    for (const auto& c : o.Components()) {
-        Component* raw = c.get();
-        components.push_back({{"type", c->TypeName()},
-                              {"enabled", c->Enabled()},
-                              {"fields", EncodeFields([raw](Schema& s) { raw->Describe(s); }, ids)}});
-    }
-    j["components"] = std::move(components);
+    j["components"] = ComponentsJson(o, ids);
     Json children = Json::array();
     for (const Transform* child : t.Children()) children.push_back(Dump(child->Owner(), ids));
     j["children"] = std::move(children);

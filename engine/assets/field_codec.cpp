@@ -266,6 +266,17 @@ void FieldDecoder::DecodeRef(const Json& v, const std::string& pointer, FieldRef
     }
 }
 
+Json ComponentsJson(const SceneObject& object, RefWriter& refs) {
+    Json components = Json::array();
+    for (const auto& c : object.Components()) {
+        Component* raw = c.get();
+        components.push_back({{"type", c->TypeName()},
+                              {"enabled", c->Enabled()},
+                              {"fields", EncodeFields([raw](Schema& s) { raw->Describe(s); }, refs)}});
+    }
+    return components;
+}
+
 Json ComponentRefJson(const Component& component, RefWriter& refs) {
     Json j = Json::object();
     j["object"] = refs.ObjectId(component.Owner());

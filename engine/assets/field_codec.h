@@ -59,6 +59,9 @@ Json EncodeValue(FieldRef field, RefWriter& refs);
 // JSON has no number for are the strings "Infinity", "-Infinity" and "NaN", which fields read back.
 Json FloatJson(float value);
 
+// An object's components as scene files list them: [{"type", "enabled", "fields"}], in order.
+Json ComponentsJson(const SceneObject& object, RefWriter& refs);
+
 // The component reference format: {"object": id, "type": "DoorUse"} plus "index" when the object
 // carries several components of that type.
 Json ComponentRefJson(const Component& component, RefWriter& refs);
