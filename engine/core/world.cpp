@@ -352,16 +352,21 @@ void World::ScheduleCall(Component& c, NameId method, float seconds) {
 
 void World::CancelCalls(const Component& c, NameId method) {
     const Handle h = c.GetHandle();
+    const auto matches = [&](const DelayedCall& d) { return d.target == h && (method < 0 || d.method == method); };
     const auto before = calls_.size();
-    std::erase_if(calls_, [&](const DelayedCall& d) { return d.target == h && (method < 0 || d.method == method); });
+    std::erase_if(calls_, matches);
     if (calls_.size() != before)
         std::make_heap(calls_.begin(), calls_.end(), [](const auto& a, const auto& b) { return CallEarlier(a, b); });
+    // A call due this frame but not yet made is still pending: an earlier call of the frame may cancel it.
+    for (DelayedCall& d : dueCalls_)
+        if (matches(d)) d.target = {};
 }
 
 bool World::IsCallPending(const Component& c, NameId method) const {
     const Handle h = c.GetHandle();
-    return std::any_of(calls_.begin(), calls_.end(),
-                       [&](const DelayedCall& d) { return d.target == h && (method < 0 || d.method == method); });
+    const auto matches = [&](const DelayedCall& d) { return d.target == h && (method < 0 || d.method == method); };
+    return std::any_of(calls_.begin(), calls_.end(), matches) ||
+           std::any_of(dueCalls_.begin(), dueCalls_.end(), matches);
 }
 
 RoutineId World::StartRoutine(Component& c, Routine routine, NameId name) {
@@ -451,13 +456,14 @@ void World::ResumeRoutine(RoutineInstance& r) {
 
 void World::RunScheduled() {
     // Delayed calls that are due, in due order; calls scheduled while these run wait for the next frame.
-    std::vector<DelayedCall> due;
+    dueCalls_.clear();
     while (!calls_.empty() && calls_.front().due <= time_.time + kTimeEpsilon) {
         std::pop_heap(calls_.begin(), calls_.end(), [](const auto& a, const auto& b) { return CallEarlier(a, b); });
-        due.push_back(calls_.back());
+        dueCalls_.push_back(calls_.back());
         calls_.pop_back();
     }
-    for (const DelayedCall& call : due) {
+    for (std::size_t i = 0; i < dueCalls_.size(); ++i) {
+        const DelayedCall call = std::exchange(dueCalls_[i], {});
         Component* c = Lookup<Component>(call.target);
         if (!c) continue;
         const TypeInfo::MethodEntry* m = c->type_->FindMethod(call.method);
@@ -468,6 +474,7 @@ void World::RunScheduled() {
             ReportCallbackError(*c, NameOf(call.method).c_str());
         }
     }
+    dueCalls_.clear();
 
     const std::size_t n = routines_.size();
     for (std::size_t i = 0; i < n; ++i) {

@@ -267,6 +267,8 @@ private:
     std::vector<Handle> pendingStart_;
 
     std::vector<DelayedCall> calls_;  ///< a min-heap on (due, seq)
+    // The calls being made this frame, in due order; each is emptied as it is made or cancelled.
+    std::vector<DelayedCall> dueCalls_;
     std::uint64_t callSeq_ = 0;
     std::vector<std::unique_ptr<RoutineInstance>> routines_;
     std::uint64_t nextRoutineId_ = 1;
