@@ -217,6 +217,13 @@ void World::BecameLive(Component& c) {
 }
 
 void World::BecameDead(Component& c) {
+    // The entries stay until the next compaction, so that a component switched off and on again
+    // within a frame keeps its place (and its turn in a pass under way).
+    for (int k = 0; k < 3; ++k)
+        if (c.listSlot_[k] >= 0) ++lists_[k].holes;
+}
+
+void World::UnlistAll(Component& c) {
     for (int k = 0; k < 3; ++k) Unlist(c, k);
 }
 
@@ -236,6 +243,10 @@ void World::CompactLists() {
         std::size_t out = 0;
         for (Component* c : l.items) {
             if (!c) continue;
+            if (!c->live_) {
+                c->listSlot_[k] = -1;
+                continue;
+            }
             c->listSlot_[k] = static_cast<std::int32_t>(out);
             l.items[out++] = c;
         }
@@ -253,7 +264,7 @@ void World::RunPass(int list, const char* callback, F&& call) {
     const std::size_t n = items.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = items[i];
-        if (!c) continue;
+        if (!c || !c->live_) continue;
         try {
             call(*c);
         } catch (...) {
@@ -553,6 +564,7 @@ void World::DestroyNow(Component& c) {
             ReportCallbackError(c, "OnDestroy");
         }
     }
+    UnlistAll(c);
     auto& list = c.owner_->components_;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });
     if (it != list.end()) list.erase(it);
@@ -586,6 +598,8 @@ void World::DestroyNow(SceneObject& object) {
         std::erase(parent->children_, &object.transform_);
         object.transform_.parent_ = nullptr;
     }
+    for (SceneObject* o : tree)
+        for (auto& c : o->components_) UnlistAll(*c);
     // Children first, so no object outlives the parent that lists it.
     for (auto it = tree.rbegin(); it != tree.rend(); ++it) ReleaseObject(**it);
 }

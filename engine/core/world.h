@@ -242,6 +242,7 @@ private:
     void DestroyNow(Component& component);
     void ReleaseObject(SceneObject& object);
     void Unlist(Component& c, int list);
+    void UnlistAll(Component& c);
     void CompactLists();
     // Calls `call` on every component of `list` (one of the frame, physics and GUI lists); a component
     // whose base callback ran (it does not override it) leaves the list for good.

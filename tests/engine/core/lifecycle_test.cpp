@@ -163,6 +163,27 @@ TEST_F(LifecycleTest, ComponentSwitchedOffAndOnAfterItsOnFrameGetsNoSecondOneTha
     EXPECT_EQ(Journal::Take(), (Lines{"Lamp.OnFrame"}));
 }
 
+TEST_F(LifecycleTest, ComponentSwitchedOffAndOnBeforeItsTurnKeepsItsPlaceAndItsOnFrame) {
+    auto& flicker = Make("Switch").AddComponent<Flicker>();
+    auto& lamp = Make("Lamp").AddComponent<Recorder>();
+    Make("After").AddComponent<Recorder>();
+    flicker.target = &lamp;
+    flicker.frame = 2;
+    Step();
+    Journal::Clear();
+
+    Step();
+    EXPECT_EQ(Journal::Take(), (Lines{"Flicker.OnFrame", "Lamp.OnDisable", "Lamp.OnEnable", "Lamp.OnFrame",
+                                      "After.OnFrame"}));
+    // Switched off for good, it leaves the frame; switched on later, it comes back at the end.
+    lamp.SetEnabled(false);
+    Step();
+    lamp.SetEnabled(true);
+    Journal::Clear();
+    Step();
+    EXPECT_EQ(Journal::Take(), (Lines{"After.OnFrame", "Lamp.OnFrame"}));
+}
+
 TEST_F(LifecycleTest, DestructionWaitsForTheEndOfTheFrameAndSkipsWhatWasNeverCreated) {
     SceneObject& crate = Make("Crate");
     SceneObject& lid = Make("Lid", &crate);
