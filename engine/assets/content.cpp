@@ -66,7 +66,7 @@ public:
 
     // When set, ids that name no object of the batch are handles of live objects (copies).
     void ResolveOutsideByHandle() { outsideByHandle_ = true; }
-    void AddLocalType(const std::string& name, TypeInfo* type) { localTypes_[name] = type; }
+    void AddLocalType(const std::string& name, const TypeInfo* type) { localTypes_[name] = type; }
     // Builds the root of the named template, so that the template cannot include itself.
     void InsideTemplate(const std::string& name) { templateStack_.push_back(name); }
 
@@ -120,7 +120,7 @@ private:
     World& world_;
     ObjectBatch& batch_;
     std::unordered_map<std::string, SceneObject*> ids_;
-    std::unordered_map<std::string, TypeInfo*> localTypes_;
+    std::unordered_map<std::string, const TypeInfo*> localTypes_;
     std::vector<Pending> pending_;
     std::string scope_;
     int templateScopes_ = 0;
@@ -226,9 +226,9 @@ void SceneBuilder::BuildComponents(const JsonDocument& doc, const Json& list, co
             throw ContentError(doc.Where(at) + where + "expected {\"type\": \"ComponentType\", \"fields\": {...}}");
         CheckKeys(doc, node, at, where, {"type", "enabled", "fields"});
         const std::string type = node["type"].get<std::string>();
-        TypeInfo* info = nullptr;
+        const TypeInfo* info = nullptr;
         if (auto it = localTypes_.find(type); it != localTypes_.end()) info = it->second;
-        else info = const_cast<TypeInfo*>(TypeRegistry::Global().Find(type));
+        else info = TypeRegistry::Global().Find(type);
         if (!info || !info->makeComponent)
             throw ContentError(doc.Where(PointerChild(at, "type")) + where +
                                (info ? "\"" + type + "\" is not a component type that can be added"
@@ -438,7 +438,7 @@ Json NodeOf(SceneObject& o, RefWriter& ids, SceneBuilder& builder) {
     node["position"] = EncodeValue(MakeFieldRef(p), ids);
     node["rotation"] = EncodeValue(MakeFieldRef(q), ids);
     node["scale"] = EncodeValue(MakeFieldRef(s), ids);
-    for (const auto& c : o.Components()) builder.AddLocalType(c->TypeName(), const_cast<TypeInfo*>(&c->Type()));
+    for (const auto& c : o.Components()) builder.AddLocalType(c->TypeName(), &c->Type());
     node["components"] = ComponentsJson(o, ids);
     Json children = Json::array();
     for (Transform* child : t.Children()) children.push_back(NodeOf(child->Owner(), ids, builder));

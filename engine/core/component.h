@@ -93,7 +93,7 @@ private:
     friend class SceneObject;
 
     SceneObject* owner_ = nullptr;
-    TypeInfo* type_ = nullptr;
+    const TypeInfo* type_ = nullptr;
     bool enabled_ = true;
     bool live_ = false;
     bool created_ = false;

@@ -32,7 +32,7 @@ bool SceneObject::Persistent() const {
     return t->Owner().persistent_;
 }
 
-void SceneObject::Attach(std::unique_ptr<Component> component, TypeInfo& type) {
+void SceneObject::Attach(std::unique_ptr<Component> component, const TypeInfo& type) {
     Component* c = component.get();
     c->owner_ = this;
     c->type_ = &type;
@@ -49,7 +49,7 @@ void SceneObject::Attach(std::unique_ptr<Component> component, TypeInfo& type) {
     }
 }
 
-Component& SceneObject::AddComponent(std::unique_ptr<Component> component, TypeInfo& type) {
+Component& SceneObject::AddComponent(std::unique_ptr<Component> component, const TypeInfo& type) {
     Component& ref = *component;
     Attach(std::move(component), type);
     return ref;
@@ -62,7 +62,7 @@ Component* SceneObject::AddComponent(std::string_view typeName) {
                    (info ? "\": the type is abstract or a data asset" : "\": no such component type"));
         return nullptr;
     }
-    return &AddComponent(info->makeComponent(), const_cast<TypeInfo&>(*info));
+    return &AddComponent(info->makeComponent(), *info);
 }
 
 SceneObject* SceneObject::Find(std::string_view nameOrPath) { return World::Current().Find(nameOrPath); }

@@ -55,7 +55,7 @@ public:
     }
     // Adds a registered type by its name; nullptr (and an error log line) when it is unknown or abstract.
     Component* AddComponent(std::string_view typeName);
-    Component& AddComponent(std::unique_ptr<Component> component, TypeInfo& type);
+    Component& AddComponent(std::unique_ptr<Component> component, const TypeInfo& type);
 
     template <class T>
     T* GetComponent() const {
@@ -118,7 +118,7 @@ private:
     friend class Component;
 
     SceneObject(World* world, std::string name, std::uint64_t instanceId);
-    void Attach(std::unique_ptr<Component> component, TypeInfo& type);
+    void Attach(std::unique_ptr<Component> component, const TypeInfo& type);
 
     // Visits this object and its descendants depth first while `visit` returns true.
     template <class F>

@@ -48,7 +48,7 @@ std::string DemangledName(const char* mangled) {
 
 class TableBuilder : public Schema {
 public:
-    explicit TableBuilder(TypeInfo& info) : info_(info) {}
+    explicit TableBuilder(const TypeInfo& info) : info_(info) {}
 
 protected:
     void VisitField(const char*, FieldRef) override {}
@@ -63,10 +63,10 @@ protected:
     }
 
 private:
-    TypeInfo& info_;
+    const TypeInfo& info_;
 };
 
-void TypeInfo::EnsureTables(Component& instance) {
+void TypeInfo::EnsureTables(Component& instance) const {
     if (tablesBuilt_) return;
     tablesBuilt_ = true;
     TableBuilder builder(*this);

@@ -53,7 +53,7 @@ public:
     explicit TypeInfo(std::type_index t) : type(t) {}
 
     // The operation tables come from the type's Describe, run once on the first instance seen.
-    void EnsureTables(Component& instance);
+    void EnsureTables(Component& instance) const;
     bool TablesBuilt() const { return tablesBuilt_; }
     const MethodEntry* FindMethod(NameId id) const;
     const RoutineEntry* FindRoutine(NameId id) const;
@@ -62,10 +62,11 @@ public:
 
 private:
     friend class TableBuilder;
-    bool tablesBuilt_ = false;
-    std::vector<MethodEntry> methods_;
-    std::vector<MessageEntry> messages_;
-    std::vector<RoutineEntry> routines_;
+    // Built lazily from the first instance; the type's identity does not change with them.
+    mutable bool tablesBuilt_ = false;
+    mutable std::vector<MethodEntry> methods_;
+    mutable std::vector<MessageEntry> messages_;
+    mutable std::vector<RoutineEntry> routines_;
 };
 
 // Component and data-asset types by type name. Each module fills it explicitly from its own
