@@ -111,21 +111,22 @@ Transform* Transform::Child(int index) const {
 }
 
 Transform* Transform::Find(std::string_view path) const {
-    const Transform* current = this;
+    const std::vector<Transform*>* children = &children_;
+    Transform* found = nullptr;
     while (!path.empty()) {
         const std::size_t slash = path.find('/');
         const std::string_view head = path.substr(0, slash);
         path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
-        const Transform* next = nullptr;
-        for (const Transform* c : current->children_)
+        found = nullptr;
+        for (Transform* c : *children)
             if (c->Owner().Name() == head) {
-                next = c;
+                found = c;
                 break;
             }
-        if (!next) return nullptr;
-        current = next;
+        if (!found) return nullptr;
+        children = &found->children_;
     }
-    return current == this ? nullptr : const_cast<Transform*>(current);
+    return found;
 }
 
 int Transform::SiblingIndex() const {
