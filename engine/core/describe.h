@@ -21,10 +21,16 @@ class SceneObject;
 class Schema;
 class Transform;
 
-// A named member of an enumeration, for reading and writing enumerations by name.
+// A named member of an enumeration, for reading and writing enumerations by name:
+//     {"LOAD_FAILED", AnalyticAdAction::LOAD_FAILED}
 struct EnumMember {
     const char* name;
     std::int64_t value;
+
+    constexpr EnumMember(const char* memberName, std::int64_t memberValue) : name(memberName), value(memberValue) {}
+    template <class E>
+        requires std::is_enum_v<E>
+    constexpr EnumMember(const char* memberName, E member) : name(memberName), value(static_cast<std::int64_t>(member)) {}
 };
 
 // Enumerations that components describe provide, next to their declaration, a function found by

@@ -29,9 +29,9 @@ enum class Mood { Calm, Uneasy, Terrified };
 
 inline std::span<const gloam::EnumMember> EnumMembers(Mood) {
     static constexpr std::array<gloam::EnumMember, 3> members{{
-        {"Calm", static_cast<std::int64_t>(Mood::Calm)},
-        {"Uneasy", static_cast<std::int64_t>(Mood::Uneasy)},
-        {"Terrified", static_cast<std::int64_t>(Mood::Terrified)},
+        {"Calm", Mood::Calm},
+        {"Uneasy", Mood::Uneasy},
+        {"Terrified", Mood::Terrified},
     }};
     return members;
 }
