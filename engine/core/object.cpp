@@ -8,7 +8,6 @@ ObjectTable::Slot* ObjectTable::slots_ = nullptr;
 std::uint32_t ObjectTable::size_ = 0;
 std::uint32_t ObjectTable::capacity_ = 0;
 std::uint32_t ObjectTable::freeHead_ = 0;
-std::size_t ObjectTable::live_ = 0;
 
 Handle ObjectTable::Add(Object* object) {
     std::uint32_t index;
@@ -28,7 +27,6 @@ Handle ObjectTable::Add(Object* object) {
     }
     slots_[index].object = object;
     slots_[index].nextFree = 0;
-    ++live_;
     return {index, slots_[index].generation};
 }
 
@@ -39,10 +37,7 @@ void ObjectTable::Remove(Handle handle) {
     ++slot.generation;
     slot.nextFree = freeHead_;
     freeHead_ = handle.index;
-    --live_;
 }
-
-std::size_t ObjectTable::LiveCount() { return live_; }
 
 void ThrowMissingReference(const char* typeName) {
     throw MissingReference("a reference to " + DemangledName(typeName) + " is empty or its target was destroyed");

@@ -29,7 +29,6 @@ public:
         const Slot& slot = slots_[handle.index];
         return slot.generation == handle.generation ? slot.object : nullptr;
     }
-    static std::size_t LiveCount();
 
 private:
     struct Slot {
@@ -41,7 +40,6 @@ private:
     static std::uint32_t size_;
     static std::uint32_t capacity_;
     static std::uint32_t freeHead_;
-    static std::size_t live_;
 };
 
 // Base of everything a Ref can point at: scene objects, transforms, components and data assets.
@@ -92,11 +90,6 @@ public:
     bool operator==(const T* other) const { return Get() == other; }
 
     Handle GetHandle() const { return handle_; }
-    static Ref FromHandle(Handle h) {
-        Ref r;
-        r.handle_ = h;
-        return r;
-    }
 
 private:
     T* Checked() const {

@@ -1,6 +1,5 @@
 #include "engine/core/type_registry.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <cxxabi.h>
 
@@ -111,13 +110,6 @@ void TypeRegistry::Name(TypeInfo& info, std::string name) {
 const TypeInfo* TypeRegistry::Find(std::string_view name) const {
     auto it = byName_.find(name);
     return it == byName_.end() ? nullptr : it->second;
-}
-
-std::vector<std::string> TypeRegistry::Names() const {
-    std::vector<std::string> out;
-    for (const auto& [name, info] : byName_) out.push_back(name);
-    std::sort(out.begin(), out.end());
-    return out;
 }
 
 void TypeRegistry::ResetStatics() const {

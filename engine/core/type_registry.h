@@ -54,7 +54,6 @@ public:
 
     // The operation tables come from the type's Describe, run once on the first instance seen.
     void EnsureTables(Component& instance) const;
-    bool TablesBuilt() const { return tablesBuilt_; }
     const MethodEntry* FindMethod(NameId id) const;
     const RoutineEntry* FindRoutine(NameId id) const;
     // Message receivers of that name, one per argument kind.
@@ -93,7 +92,6 @@ public:
     const TypeInfo* Find(std::string_view name) const;
     // The entry for a C++ type, made on first use; an unregistered type is named after its C++ name.
     TypeInfo& InfoFor(std::type_index type);
-    std::vector<std::string> Names() const;
 
     // Static fields of game classes (hand-offs between scenes, pending requests) register their reset
     // here; ResetStatics runs them all, so every test and every run starts from the same state.

@@ -95,12 +95,6 @@ public:
     void Destroy(SceneObject& object, float delay = 0.0f);
     void Destroy(Component& component, float delay = 0.0f);
     void MarkPersistent(SceneObject& object);
-    // Every object in the world, in creation order (destroyed slots skipped).
-    template <class F>
-    void ForEachObject(F&& f) const {
-        for (const auto& o : objects_)
-            if (o && !o->destroying_) f(*o);
-    }
     std::vector<SceneObject*> Roots() const;
     std::size_t ObjectCount() const { return objectCount_; }
 

@@ -37,7 +37,6 @@ void InputSystem::SampleInput() {
     held_ = fedHeld_;
     pointerWasHeld_ = pointerHeld_;
     pointerHeld_ = fedPointerHeld_;
-    previousPointer_ = pointer_;
     pointer_ = fedPointer_;
     touches_.swap(fedTouches_);
     fedTouches_.clear();

@@ -66,7 +66,6 @@ public:
     bool PointerReleased() const { return !pointerHeld_ && pointerWasHeld_; }
     // Screen pixels, origin at the bottom left.
     Vec2 PointerPosition() const { return pointer_; }
-    Vec2 PointerDelta() const { return pointer_ - previousPointer_; }
     bool TouchButtonPressed(std::string_view name) const { return touches_.count(std::string(name)) > 0; }
 
 private:
@@ -85,7 +84,6 @@ private:
     bool pointerWasHeld_ = false;
     bool fedPointerHeld_ = false;
     Vec2 pointer_{0.0f};
-    Vec2 previousPointer_{0.0f};
     Vec2 fedPointer_{0.0f};
     std::set<std::string> touches_;
     std::set<std::string> fedTouches_;
