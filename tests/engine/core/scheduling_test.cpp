@@ -148,6 +148,7 @@ public:
         s.Routine("Hum", &Guard::Hum);
         s.Routine("Reload", &Guard::Reload);
         s.Routine("Collapse", &Guard::Collapse);
+        s.Routine("Blink", &Guard::Blink);
     }
 
     Routine Patrol() {
@@ -165,6 +166,11 @@ public:
         Mark(*this, "search");
         co_await Seconds(0.04);
         Mark(*this, "searched");
+    }
+    // Waits on the real clock, the way a pause menu's own timers do.
+    Routine Blink() {
+        co_await UnscaledSeconds(0.1);
+        Mark(*this, "blink");
     }
     Routine Tick() {
         for (;;) {
@@ -228,8 +234,9 @@ TEST_F(SchedulingTest, AtTimeScaleZeroSecondsHoldWhileFrameWaitsGoOn) {
     Step(5);  // real time moves on, scaled time does not
     guard.StartRoutine("Patrol");
     guard.StartRoutine("Tick");
+    guard.StartRoutine("Blink");
     Step(10);
-    EXPECT_EQ(Journal::Take(), (Lines{"Guard.start@5"}));
+    EXPECT_EQ(Journal::Take(), (Lines{"Guard.start@5", "Guard.blink@10"})) << "unscaled waits run while paused";
     EXPECT_TRUE(guard.IsRoutineRunning("Patrol"));
     EXPECT_EQ(guard.ticks, 11) << "a routine waiting a frame resumes every frame, paused or not";
 
