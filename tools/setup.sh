@@ -7,6 +7,10 @@ packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
   libglm-dev nlohmann-json3-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libstb-dev libbullet-dev librecast-dev
+  libsdl2-dev libopenal-dev libvorbis-dev libcurl4-openssl-dev libcpp-httplib-dev
+  libepoxy-dev libegl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri libtinygltf-dev fonts-dejavu-core
+  xvfb xauth
 )
 
 missing=()

@@ -299,7 +299,10 @@ DataAsset& Content::LoadAsset(const std::string& name) {
     if (DataAsset* loaded = world_.FindAsset(name)) return *loaded;
     const std::string label = Label("assets", name);
     const auto path = root_ / label;
-    if (!std::filesystem::exists(path)) throw ContentError(label + ": no such data asset");
+    if (!std::filesystem::exists(path)) {
+        if (DataAsset* fromFile = LoadFileAsset(name)) return *fromFile;
+        throw ContentError(label + ": no such data asset");
+    }
     const JsonDocument doc = JsonDocument::Load(path, label);
     const Json& root = doc.Root();
     if (!root.is_object() || !root.contains("type") || !root["type"].is_string())
@@ -328,6 +331,26 @@ DataAsset& Content::LoadAsset(const std::string& name) {
         Log::Error("data asset \"" + name + "\": OnEnable: " + e.what());
     }
     return asset;
+}
+
+DataAsset* Content::LoadFileAsset(const std::string& name) {
+    for (const TypeInfo* info : TypeRegistry::Global().FileAssetTypes()) {
+        for (const std::string& extension : info->fileExtensions) {
+            // The name was checked by Label("assets", name) before.
+            const std::string label = info->fileFolder + "/" + name + extension;
+            const auto path = root_ / label;
+            if (!std::filesystem::is_regular_file(path)) continue;
+            DataAsset& asset = world_.AddAsset(name, info->makeAsset(), *info);
+            try {
+                info->loadFile(asset, path, label);
+            } catch (...) {
+                world_.RemoveAsset(name);
+                throw;
+            }
+            return &asset;
+        }
+    }
+    return nullptr;
 }
 
 bool Content::TemplateExists(const std::string& name) const {

@@ -23,7 +23,9 @@ public:
     // Reads build.json ({"scenes": [names in build order]}) into the world's build list.
     void LoadBuildList();
 
-    // The data asset of that name, loaded and enabled on first use; throws ContentError.
+    // The data asset of that name, loaded and enabled on first use; throws ContentError. Without
+    // assets/NAME.json it is the first file asset found (textures/NAME.png, sounds/NAME.wav, ...), so
+    // an asset's name is unique across the kinds of asset.
     DataAsset& LoadAsset(const std::string& name);
 
     // Replaces the running scene by `name`. On any error the running scene stays as it was and the
@@ -44,6 +46,7 @@ public:
     static std::string Label(const char* folder, const std::string& name);
 
 private:
+    DataAsset* LoadFileAsset(const std::string& name);
     std::filesystem::path PathOf(const char* folder, const std::string& name) const;
 
     World& world_;

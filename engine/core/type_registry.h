@@ -1,5 +1,7 @@
 #pragma once
 
+#include <filesystem>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -49,6 +51,11 @@ public:
     bool isAsset = false;
     std::function<std::unique_ptr<Component>()> makeComponent;
     std::function<std::unique_ptr<DataAsset>()> makeAsset;
+    // File assets (pictures, sounds) are read from their own folder of the content, from a file named
+    // after the asset with one of these extensions, instead of from assets/NAME.json.
+    std::string fileFolder;
+    std::vector<std::string> fileExtensions;
+    std::function<void(DataAsset&, const std::filesystem::path& file, const std::string& label)> loadFile;
 
     explicit TypeInfo(std::type_index t) : type(t) {}
 
@@ -89,6 +96,22 @@ public:
         if constexpr (!std::is_abstract_v<T>) info.makeAsset = [] { return std::unique_ptr<DataAsset>(new T()); };
     }
 
+    // A data asset read from a file of its own: T::LoadFile(path, label) fills it and throws
+    // ContentError (naming `label`) when the file is broken.
+    template <class T>
+    void AddFileAsset(std::string name, std::string folder, std::vector<std::string> extensions) {
+        AddAsset<T>(std::move(name));
+        TypeInfo& info = InfoFor(typeid(T));
+        info.fileFolder = std::move(folder);
+        info.fileExtensions = std::move(extensions);
+        info.loadFile = [](DataAsset& asset, const std::filesystem::path& file, const std::string& label) {
+            static_cast<T&>(asset).LoadFile(file, label);
+        };
+        if (std::find(fileAssets_.begin(), fileAssets_.end(), &info) == fileAssets_.end()) fileAssets_.push_back(&info);
+    }
+    // The file asset types in the order they were registered.
+    const std::vector<const TypeInfo*>& FileAssetTypes() const { return fileAssets_; }
+
     const TypeInfo* Find(std::string_view name) const;
     // The entry for a C++ type, made on first use; an unregistered type is named after its C++ name.
     TypeInfo& InfoFor(std::type_index type);
@@ -109,6 +132,7 @@ private:
     std::unordered_map<std::string, TypeInfo*, StringHash, std::equal_to<>> byName_;
     std::vector<std::function<void()>> resets_;
     std::vector<std::function<void()>> bootHooks_;
+    std::vector<const TypeInfo*> fileAssets_;
 };
 
 template <class T>

@@ -2,6 +2,8 @@
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/platform/display.h"
+#include "engine/ui/gui.h"
 
 namespace gloam {
 
@@ -15,6 +17,9 @@ Runtime::Runtime(RuntimeOptions options) {
     input_ = &world_.AddSystem<InputSystem>(world_);
     content_ = &world_.AddSystem<Content>(world_, options.contentDir);
     world_.AddSystem<RunEnvironment>(std::move(options));
+    world_.AddSystem<Display>();
+    // The GUI pass presents before the renderer, which paints its draw list.
+    world_.AddSystem<GuiSystem>(world_);
     if (std::filesystem::exists(content_->Root() / "build.json")) {
         try {
             content_->LoadBuildList();

@@ -70,18 +70,6 @@ public:
     void OnGui(Gui&) override { Note("OnGui"); }
 };
 
-// Stands in for the user-interface system: runs the GUI pass at step 8 of the frame. Core tests have
-// no widgets, and the components here never touch the Gui they are handed, so it is bare storage.
-class GuiPass : public EngineSystem {
-public:
-    explicit GuiPass(World& world) : world_(world) {}
-    void Present() override { world_.RunGui(*reinterpret_cast<Gui*>(storage_)); }
-
-private:
-    World& world_;
-    alignas(std::max_align_t) unsigned char storage_[64] = {};
-};
-
 inline RuntimeOptions EmptyContent() {
     RuntimeOptions options;
     options.contentDir = std::filesystem::path(::testing::TempDir()) / "gloam-core-tests-content";
@@ -97,7 +85,6 @@ protected:
 
     CoreTest() : runtime(EmptyContent()), world(runtime.GetWorld()) {
         Journal::Clear();
-        world.AddSystem<GuiPass>(world);
     }
 
     void Step(int frames = 1, float dt = kDt) { runtime.RunFrames(frames, dt); }

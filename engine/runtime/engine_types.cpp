@@ -1,0 +1,13 @@
+#include "engine/runtime/engine_types.h"
+
+#include "engine/assets/texture.h"
+#include "engine/core/type_registry.h"
+
+namespace gloam {
+
+void RegisterEngineTypes(TypeRegistry& registry) {
+    // Each engine part adds its Register call here.
+    RegisterAssetTypes(registry);
+}
+
+}  // namespace gloam
