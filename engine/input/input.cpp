@@ -40,7 +40,26 @@ void InputSystem::SampleInput() {
     pointer_ = fedPointer_;
     touches_.swap(fedTouches_);
     fedTouches_.clear();
+    motion_ = fedMotion_;
+    fedMotion_ = Vec2{0.0f};
+    scroll_ = fedScroll_;
+    fedScroll_ = 0.0f;
 }
+
+void InputSystem::FeedMouseMotion(Vec2 pixels) { fedMotion_ += pixels; }
+
+void InputSystem::FeedScroll(float steps) { fedScroll_ += steps; }
+
+float InputSystem::Axis(std::string_view name) const {
+    if (name == "Mouse X") return motion_.x * kMouseSensitivity;
+    if (name == "Mouse Y") return motion_.y * kMouseSensitivity;
+    if (name == "MouseScrollWheel") return scroll_ * 0.1f;
+    return 0.0f;
+}
+
+bool InputSystem::Button(std::string_view name) const { return name == "Exit" && Key(gloam::Key::Escape); }
+
+bool InputSystem::ButtonDown(std::string_view name) const { return name == "Exit" && KeyDown(gloam::Key::Escape); }
 
 void InputSystem::FeedKey(gloam::Key key, bool down) {
     if (key != gloam::Key::None && key != gloam::Key::Count) fedHeld_[Index(key)] = down;
@@ -51,6 +70,19 @@ void InputSystem::FeedPointerMove(Vec2 screen) { fedPointer_ = screen; }
 void InputSystem::FeedPointerButton(bool down) { fedPointerHeld_ = down; }
 
 void InputSystem::FeedTouchButton(std::string name) { fedTouches_.insert(std::move(name)); }
+
+float Input::GetAxis(std::string_view name) {
+    const InputSystem* s = System();
+    return s ? s->Axis(name) : 0.0f;
+}
+bool Input::GetButton(std::string_view name) {
+    const InputSystem* s = System();
+    return s && s->Button(name);
+}
+bool Input::GetButtonDown(std::string_view name) {
+    const InputSystem* s = System();
+    return s && s->ButtonDown(name);
+}
 
 const InputSystem* Input::System() {
     World* world = World::CurrentOrNull();

@@ -57,6 +57,10 @@ public:
     void FeedPointerMove(Vec2 screen);
     void FeedPointerButton(bool down);
     void FeedTouchButton(std::string name);
+    // Relative mouse motion in pixels (right and up positive) and wheel steps (away from the user
+    // positive), summed until the next sample.
+    void FeedMouseMotion(Vec2 pixels);
+    void FeedScroll(float steps);
 
     bool Key(gloam::Key key) const { return held_[Index(key)]; }
     bool KeyDown(gloam::Key key) const { return held_[Index(key)] && !wasHeld_[Index(key)]; }
@@ -67,6 +71,14 @@ public:
     // Screen pixels, origin at the bottom left.
     Vec2 PointerPosition() const { return pointer_; }
     bool TouchButtonPressed(std::string_view name) const { return touches_.count(std::string(name)) > 0; }
+    // The named axes "Mouse X", "Mouse Y" (mouse motion of this frame times kMouseSensitivity) and
+    // "MouseScrollWheel" (wheel steps of this frame times 0.1); 0 for any other name.
+    float Axis(std::string_view name) const;
+    // The named button "Exit" is Escape; false for any other name.
+    bool Button(std::string_view name) const;
+    bool ButtonDown(std::string_view name) const;
+
+    static constexpr float kMouseSensitivity = 0.1f;
 
 private:
     static std::size_t Index(gloam::Key k) { return static_cast<std::size_t>(k); }
@@ -87,6 +99,10 @@ private:
     Vec2 fedPointer_{0.0f};
     std::set<std::string> touches_;
     std::set<std::string> fedTouches_;
+    Vec2 motion_{0.0f};
+    Vec2 fedMotion_{0.0f};
+    float scroll_ = 0.0f;
+    float fedScroll_ = 0.0f;
 };
 
 // Input of the current world, for components.
@@ -100,6 +116,9 @@ public:
     static bool GetPointerUp();
     static Vec2 PointerPosition();
     static bool TouchButtonPressed(std::string_view name);
+    static float GetAxis(std::string_view name);
+    static bool GetButton(std::string_view name);
+    static bool GetButtonDown(std::string_view name);
 
 private:
     static const InputSystem* System();
