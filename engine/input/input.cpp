@@ -158,3 +158,34 @@ void InputSystem::FeedScript() {
 }
 
 }  // namespace gloam
+
+namespace gloam {
+
+namespace {
+
+InputSystem* MutableInput() {
+    World* world = World::CurrentOrNull();
+    return world ? world->GetSystem<InputSystem>() : nullptr;
+}
+
+}  // namespace
+
+bool Cursor::Visible() {
+    const InputSystem* s = MutableInput();
+    return !s || s->cursorVisible;
+}
+
+void Cursor::SetVisible(bool visible) {
+    if (InputSystem* s = MutableInput()) s->cursorVisible = visible;
+}
+
+CursorLock Cursor::LockState() {
+    const InputSystem* s = MutableInput();
+    return s ? s->cursorLock : CursorLock::None;
+}
+
+void Cursor::SetLockState(CursorLock lock) {
+    if (InputSystem* s = MutableInput()) s->cursorLock = lock;
+}
+
+}  // namespace gloam

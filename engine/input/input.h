@@ -40,6 +40,8 @@ struct ScriptedEvent {
     std::string touch;
 };
 
+enum class CursorLock { None, Locked, Confined };
+
 // The input of one frame, sampled at the frame's start. Events fed during a frame (by the window or
 // the script) take effect at the next sample, so a key pressed reads as "down" for exactly one frame.
 class InputSystem : public EngineSystem {
@@ -79,6 +81,10 @@ public:
     bool ButtonDown(std::string_view name) const;
 
     static constexpr float kMouseSensitivity = 0.1f;
+
+    // What the game asks of the system cursor; the window applies it every frame.
+    bool cursorVisible = true;
+    CursorLock cursorLock = CursorLock::None;
 
 private:
     static std::size_t Index(gloam::Key k) { return static_cast<std::size_t>(k); }
@@ -122,6 +128,15 @@ public:
 
 private:
     static const InputSystem* System();
+};
+
+// The system cursor of the current world, for components.
+class Cursor {
+public:
+    static bool Visible();
+    static void SetVisible(bool visible);
+    static CursorLock LockState();
+    static void SetLockState(CursorLock lock);
 };
 
 }  // namespace gloam
