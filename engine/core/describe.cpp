@@ -34,6 +34,8 @@ const char* ArgKindName(ArgKind kind) {
         case ArgKind::Int: return "int";
         case ArgKind::String: return "string";
         case ArgKind::Vector3: return "Vec3";
+        case ArgKind::Bool: return "bool";
+        case ArgKind::Vector2: return "Vec2";
     }
     return "?";
 }

@@ -101,7 +101,7 @@ struct FieldRef {
 template <class T>
 FieldRef MakeFieldRef(T& value);
 
-enum class ArgKind : std::uint8_t { None, Float, Int, String, Vector3 };
+enum class ArgKind : std::uint8_t { None, Float, Int, String, Vector3, Bool, Vector2 };
 
 const char* ArgKindName(ArgKind kind);
 
@@ -112,6 +112,8 @@ struct MessageArg {
     int i = 0;
     const std::string* s = nullptr;
     Vec3 v{};
+    bool b = false;
+    Vec2 v2{};
 };
 
 using MethodThunk = std::function<void(Component&)>;
@@ -125,7 +127,9 @@ constexpr ArgKind ArgKindOf() {
     else if constexpr (std::is_same_v<D, int>) return ArgKind::Int;
     else if constexpr (std::is_same_v<D, std::string>) return ArgKind::String;
     else if constexpr (std::is_same_v<D, Vec3>) return ArgKind::Vector3;
-    else static_assert(sizeof(A) == 0, "messages carry no argument, a float, an int, a string or a Vec3");
+    else if constexpr (std::is_same_v<D, bool>) return ArgKind::Bool;
+    else if constexpr (std::is_same_v<D, Vec2>) return ArgKind::Vector2;
+    else static_assert(sizeof(A) == 0, "messages carry no argument, a float, an int, a string, a bool, a Vec2 or a Vec3");
 }
 
 template <class A>
@@ -134,6 +138,8 @@ decltype(auto) ArgValue(const MessageArg& arg) {
     if constexpr (std::is_same_v<D, float>) return arg.f;
     else if constexpr (std::is_same_v<D, int>) return arg.i;
     else if constexpr (std::is_same_v<D, std::string>) return static_cast<const std::string&>(*arg.s);
+    else if constexpr (std::is_same_v<D, bool>) return arg.b;
+    else if constexpr (std::is_same_v<D, Vec2>) return static_cast<const Vec2&>(arg.v2);
     else return static_cast<const Vec3&>(arg.v);
 }
 

@@ -13,7 +13,7 @@ class SceneObject;
 // Whether a message must find at least one receiver; a required message with none logs an error.
 enum class Require { None, Receiver };
 
-// The argument of a message: none, a float, an int, a string or a 3-vector. Receivers answer only
+// The argument of a message: none, a float, an int, a string, a bool, a 2-vector or a 3-vector. Receivers answer only
 // a message whose argument has the type they registered.
 class MessagePayload {
 public:
@@ -24,6 +24,8 @@ public:
     MessagePayload(std::string s) : text_(std::move(s)) { arg_.kind = ArgKind::String; }
     MessagePayload(const char* s) : MessagePayload(std::string(s)) {}
     MessagePayload(Vec3 v) { arg_.kind = ArgKind::Vector3; arg_.v = v; }
+    MessagePayload(bool b) { arg_.kind = ArgKind::Bool; arg_.b = b; }
+    MessagePayload(Vec2 v) { arg_.kind = ArgKind::Vector2; arg_.v2 = v; }
 
     const MessageArg& Arg() const {
         arg_.s = &text_;
