@@ -29,7 +29,7 @@ GameConfiguration* LoadConfiguration(std::string& problem) {
     try {
         gloam::DataAsset& asset = content->LoadAsset(GlobalData::CONFIG_PATH);
         if (auto* config = dynamic_cast<GameConfiguration*>(&asset)) return config;
-        problem = label + ": is a " + asset.TypeName() + ", not a GameConfiguration";
+        problem = label + ": the type " + asset.TypeName() + " is not a GameConfiguration";
     } catch (const gloam::ContentError& e) {
         problem = e.what();
     }

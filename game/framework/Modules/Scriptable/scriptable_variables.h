@@ -63,15 +63,18 @@ public:
         EnsureLoaded();
         return _value;
     }
-    // Announces the new value only when it differs from the current one.
+    // Announces the new value only when it differs from the current one: by value for bools, numbers
+    // and strings, by target for transforms. A list written is always a new list, so it always differs.
     void SetValue(T v) {
         EnsureLoaded();
-        if (v == _value) return;
+        if (!IsList && v == _value) return;
         _value = std::move(v);
         OnValueChanged.Raise();
     }
 
 private:
+    static constexpr bool IsList = gloam::detail::IsVector<T>::value;
+
     void EnsureLoaded() {
         if (isLoaded) return;
         isLoaded = true;
