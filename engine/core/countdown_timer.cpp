@@ -22,7 +22,7 @@ void CountdownTimer::Stop() {
 void CountdownTimer::Tick(float dt) {
     if (!running_) return;
     remaining -= dt;
-    if (remaining <= 0.0f) Stop();
+    if (Finished()) Stop();
 }
 
 void CountdownTimers::Track(const CountdownTimer& timer) {

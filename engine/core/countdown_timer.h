@@ -16,12 +16,13 @@ public:
     explicit CountdownTimer(float durationSeconds = 0.0f) : duration(durationSeconds) {}
 
     float duration;          ///< seconds, [>= 0]
-    float remaining = 0.0f;  ///< seconds left; 0 or less once finished
+    float remaining = 0.0f;  ///< seconds left; 0 or less (within kTimeEpsilon) once finished
     CallbackList<> started;
     CallbackList<> stopped;
 
     bool Running() const { return running_; }
-    bool Finished() const { return remaining <= 0.0f; }
+    // Allows for frame times adding up a little short of a round duration.
+    bool Finished() const { return remaining <= kTimeEpsilon; }
 
     // Sets the remaining time to the full duration; raises `started` only when it was not running.
     void Start();
