@@ -66,6 +66,12 @@ TEST_F(RuntimeStart, BootHooksRunOnceBeforeTheFirstScene) {
     EXPECT_EQ(boot.runs, 1);
 }
 
+TEST_F(RuntimeStart, ARunWithoutBootHooksRunsNone) {
+    gloam::Runtime runtime(OptionsFor(FixtureContent()));
+    ASSERT_TRUE(runtime.LoadScene("cellar"));
+    EXPECT_EQ(boot.runs, 0);
+}
+
 TEST_F(RuntimeStart, BootHooksRunBeforeASceneRequestedBeforeAnyLoad) {
     gloam::Runtime runtime(Booting());
     gloam::Scenes::Load("cellar");
