@@ -1,12 +1,15 @@
 #include "game/game_module.h"
 
 #include "engine/core/type_registry.h"
+#include "game/framework/framework_module.h"
+#include "game/services/services_module.h"
 
 namespace game {
 
 void RegisterGame(gloam::TypeRegistry& registry) {
     // Each game folder adds its Register call here as it lands.
-    (void)registry;
+    CorvaneFramework::RegisterFramework(registry);
+    CorvaneFramework::RegisterServices(registry);
 }
 
 }  // namespace game

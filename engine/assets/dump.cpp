@@ -10,6 +10,7 @@ namespace {
 class InstanceIds : public RefWriter {
 public:
     Json ObjectId(const SceneObject& object) override { return object.InstanceId(); }
+    bool HidesSecrets() const override { return true; }
 };
 
 Json Vec3Json(Vec3 v) { return Json::array({FloatJson(v.x), FloatJson(v.y), FloatJson(v.z)}); }

@@ -356,7 +356,8 @@ Json EncodeFields(const std::function<void(Schema&)>& describe, RefWriter& refs)
     FieldList list;
     describe(list);
     Json out = Json::object();
-    for (const auto& e : list.entries) out[e.name] = EncodeValue(e.field, refs);
+    for (const auto& e : list.entries)
+        out[e.name] = e.field.secret && refs.HidesSecrets() ? Json(kSecretText) : EncodeValue(e.field, refs);
     return out;
 }
 

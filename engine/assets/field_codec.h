@@ -28,7 +28,12 @@ class RefWriter {
 public:
     virtual ~RefWriter() = default;
     virtual Json ObjectId(const SceneObject& object) = 0;
+    // Whether secret fields are written as kSecretText: true for dumps, false for copies, which
+    // must carry the value over.
+    virtual bool HidesSecrets() const { return false; }
 };
+
+inline constexpr const char* kSecretText = "<secret>";
 
 // Reads described fields from JSON. Errors are ContentErrors of the form
 // `scenes/x.json:14: objects[3] "Door": DoorUse.UseDisabledTime: expected a number`.

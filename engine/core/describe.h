@@ -90,6 +90,7 @@ struct FieldRef {
     FieldKind kind;
     void* ptr;
     const FieldOps* ops = nullptr;
+    bool secret = false;  ///< read from files like any field, never written out in the clear
 
     template <class T>
     T& As() const { return *static_cast<T*>(ptr); }
@@ -153,6 +154,12 @@ public:
     template <class T>
     void Field(const char* name, T& value) {
         VisitField(name, MakeFieldRef(value));
+    }
+    // A field that holds a secret (an API key): scene and asset files set it, dumps show "<secret>".
+    void SecretField(const char* name, std::string& value) {
+        FieldRef field = MakeFieldRef(value);
+        field.secret = true;
+        VisitField(name, field);
     }
 
     // An operation reachable by a delayed call.

@@ -1,7 +1,9 @@
 #include "engine/runtime/runtime.h"
 
+#include "engine/core/countdown_timer.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/platform/analytics_sdk.h"
 #include "engine/platform/display.h"
 #include "engine/ui/gui.h"
 
@@ -16,8 +18,10 @@ Runtime::Runtime(RuntimeOptions options) {
     // Input first: systems are driven in the order they were added.
     input_ = &world_.AddSystem<InputSystem>(world_);
     content_ = &world_.AddSystem<Content>(world_, options.contentDir);
+    world_.AddSystem<AnalyticsSdk>(options.eventsPath);
     world_.AddSystem<RunEnvironment>(std::move(options));
     world_.AddSystem<Display>();
+    world_.AddSystem<CountdownTimers>();
     // The GUI pass presents before the renderer, which paints its draw list.
     world_.AddSystem<GuiSystem>(world_);
     if (std::filesystem::exists(content_->Root() / "build.json")) {
@@ -34,6 +38,7 @@ Runtime::~Runtime() = default;
 void Runtime::Boot() {
     if (booted_) return;
     booted_ = true;
+    if (!world_.GetSystem<RunEnvironment>()->Options().bootHooks) return;
     for (const auto& hook : TypeRegistry::Global().BootHooks()) {
         try {
             hook();

@@ -17,6 +17,7 @@ struct RuntimeOptions {
     std::filesystem::path eventsPath;  ///< analytics events as JSON lines; empty for none
     std::uint64_t seed = 1;
     float fixedDeltaTime = 0.02f;
+    bool bootHooks = true;  ///< false: no start-up hooks, for engine tests whose content is not the game's
 };
 
 // The folders and sinks of this run, for the platform parts that store or report things.

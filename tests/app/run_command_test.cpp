@@ -86,20 +86,26 @@ TEST_F(RunCommand, ScriptedKeysReachTheSceneAndTheRunIsWrittenOut) {
               0)
         << err;
     EXPECT_EQ(out, "gloam: ran \"press\" for 10 frames (0.2 s)\n");
-    EXPECT_EQ(err, "");
+    // The fixture content has no game configuration: the game's start-up says so once and goes on.
+    const std::string noConfig =
+        "error: assets/GAME_CONFIG.json: no such data asset; the services it leaves out do nothing\n";
+    EXPECT_EQ(err, noConfig);
 
     const Json d = Json::parse(ReadText(dump));
     EXPECT_EQ(d["scene"], Json({{"name", "press"}, {"buildIndex", -1}}));
     EXPECT_EQ(d["frame"], 10);
-    ASSERT_EQ(d["objects"].size(), 1u);
-    EXPECT_EQ(d["objects"][0]["name"], "Listener");
+    // The game's service holder, made at start-up, and the scene's one object.
+    ASSERT_EQ(d["objects"].size(), 2u);
+    EXPECT_EQ(d["objects"][0]["components"][0]["type"], "GlobalData");
+    EXPECT_EQ(d["objects"][1]["name"], "Listener");
     // Down on frame 3 and up on 5 by frame number; down at 0.14 s and up at 0.16 s are frames 8 and 9.
-    EXPECT_EQ(d["objects"][0]["components"][0],
+    EXPECT_EQ(d["objects"][1]["components"][0],
               Json::parse(R"({"type": "KeyCounter", "enabled": true, "fields":
                               {"presses": 2, "releases": 2, "heldFrames": 3, "pressFrames": [3, 8]}})"));
     EXPECT_EQ(d["assets"], Json::array());
 
-    EXPECT_EQ(ReadText(log), "info: KeyCounter: Space down at frame 3\ninfo: KeyCounter: Space down at frame 8\n");
+    EXPECT_EQ(ReadText(log),
+              noConfig + "info: KeyCounter: Space down at frame 3\ninfo: KeyCounter: Space down at frame 8\n");
     ASSERT_TRUE(fs::exists(events));
     EXPECT_EQ(ReadText(events), "");
 }

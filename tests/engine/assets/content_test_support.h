@@ -314,6 +314,8 @@ inline gloam::RuntimeOptions OptionsFor(const fs::path& content) {
     // Never the real home folder.
     options.configDir = fs::temp_directory_path() / "gloam-test-config-unused";
     options.dataDir = fs::temp_directory_path() / "gloam-test-data-unused";
+    // The fixture content is the engine's, not the game's: the game's start-up stays out of it.
+    options.bootHooks = false;
     return options;
 }
 

@@ -10,7 +10,7 @@ int chapterHandOff = 0;
 
 struct BootRecord {
     int runs = 0;
-    std::size_t objectsSeen = 0;  ///< objects in the world when the hook last ran
+    std::size_t objectsSeen = 0;  ///< objects of a scene (not made by earlier hooks) when the hook last ran
     std::string sceneSeen;        ///< the active scene when the hook last ran
 };
 BootRecord boot;
@@ -23,9 +23,17 @@ void RegisterStartHooks() {
     gloam::TypeRegistry::Global().AddStaticReset([] { chapterHandOff = 0; });
     gloam::TypeRegistry::Global().AddBootHook([] {
         ++boot.runs;
-        boot.objectsSeen = gloam::World::Current().ObjectCount();
+        boot.objectsSeen = 0;
+        for (const gloam::SceneObject* root : gloam::World::Current().Roots()) boot.objectsSeen += !root->Persistent();
         boot.sceneSeen = gloam::Scenes::ActiveName();
     });
+}
+
+// With the hooks on, as in a run of the game (the game's own start-up hook runs before this one).
+gloam::RuntimeOptions Booting() {
+    gloam::RuntimeOptions options = OptionsFor(FixtureContent());
+    options.bootHooks = true;
+    return options;
 }
 
 class RuntimeStart : public ::testing::Test {
@@ -47,7 +55,7 @@ TEST_F(RuntimeStart, StaticResetsRunWhenARuntimeIsMade) {
 }
 
 TEST_F(RuntimeStart, BootHooksRunOnceBeforeTheFirstScene) {
-    gloam::Runtime runtime(OptionsFor(FixtureContent()));
+    gloam::Runtime runtime(Booting());
     EXPECT_EQ(boot.runs, 0);
     ASSERT_TRUE(runtime.LoadScene("cellar"));
     EXPECT_EQ(boot.runs, 1);
@@ -58,8 +66,14 @@ TEST_F(RuntimeStart, BootHooksRunOnceBeforeTheFirstScene) {
     EXPECT_EQ(boot.runs, 1);
 }
 
-TEST_F(RuntimeStart, BootHooksRunBeforeASceneRequestedBeforeAnyLoad) {
+TEST_F(RuntimeStart, ARunWithoutBootHooksRunsNone) {
     gloam::Runtime runtime(OptionsFor(FixtureContent()));
+    ASSERT_TRUE(runtime.LoadScene("cellar"));
+    EXPECT_EQ(boot.runs, 0);
+}
+
+TEST_F(RuntimeStart, BootHooksRunBeforeASceneRequestedBeforeAnyLoad) {
+    gloam::Runtime runtime(Booting());
     gloam::Scenes::Load("cellar");
     runtime.Frame(0.02f);
     EXPECT_EQ(gloam::Scenes::ActiveName(), "cellar");

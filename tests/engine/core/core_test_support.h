@@ -75,6 +75,8 @@ inline RuntimeOptions EmptyContent() {
     options.contentDir = std::filesystem::path(::testing::TempDir()) / "gloam-core-tests-content";
     std::filesystem::create_directories(options.contentDir);
     options.fixedDeltaTime = 0.02f;
+    // An engine run: the game's start-up hooks stay out of it.
+    options.bootHooks = false;
     return options;
 }
 
