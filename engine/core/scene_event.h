@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/callback_list.h"
 #include "engine/core/describe.h"
 #include "engine/core/messages.h"
 #include "engine/core/object.h"
@@ -36,7 +37,7 @@ class SceneEvent {
 
 public:
     using Listener = std::function<void(A...)>;
-    using ListenerId = std::uint64_t;
+    using ListenerId = typename CallbackList<A...>::Id;
 
     std::vector<PersistentCall> calls;
 
@@ -47,22 +48,20 @@ public:
     template <class C>
         requires std::is_base_of_v<Object, C>
     void AddListener(C& owner, void (C::*method)(A...)) {
-        Entry& e = listeners_.emplace_back();
-        e.id = ++lastId_;
-        e.owner = owner.GetHandle();
-        e.method = KeyOf(method);
-        e.call = [handle = owner.GetHandle(), method](A... args) {
+        const ListenerId id = listeners_.Add([handle = owner.GetHandle(), method](A... args) {
             if (C* o = static_cast<C*>(ObjectTable::Lookup(handle))) (o->*method)(args...);
-        };
+        });
+        members_.push_back({id, owner.GetHandle(), KeyOf(method)});
     }
     // Removes one occurrence of that pair, the earliest added; false when it was not there.
     template <class C>
         requires std::is_base_of_v<Object, C>
     bool RemoveListener(C& owner, void (C::*method)(A...)) {
         const std::string key = KeyOf(method);
-        for (auto it = listeners_.begin(); it != listeners_.end(); ++it) {
+        for (auto it = members_.begin(); it != members_.end(); ++it) {
             if (it->owner == owner.GetHandle() && it->method == key) {
-                listeners_.erase(it);
+                listeners_.Remove(it->id);
+                members_.erase(it);
                 return true;
             }
         }
@@ -70,42 +69,32 @@ public:
     }
 
     // Any callable; removed by the id it returns.
-    ListenerId AddListener(Listener listener) {
-        Entry& e = listeners_.emplace_back();
-        e.id = ++lastId_;
-        e.call = std::move(listener);
-        return e.id;
-    }
-    bool RemoveListener(ListenerId id) {
-        for (auto it = listeners_.begin(); it != listeners_.end(); ++it) {
-            if (it->id == id) {
-                listeners_.erase(it);
-                return true;
-            }
-        }
-        return false;
-    }
+    ListenerId AddListener(Listener listener) { return listeners_.Add(std::move(listener)); }
+    bool RemoveListener(ListenerId id) { return listeners_.Remove(id); }
     // The run-time listeners; the designer's calls stay.
-    void RemoveAllListeners() { listeners_.clear(); }
-    std::size_t ListenerCount() const { return listeners_.size(); }
+    void RemoveAllListeners() {
+        listeners_.Clear();
+        members_.clear();
+    }
+    std::size_t ListenerCount() const { return listeners_.Size(); }
+    bool Empty() const { return calls.empty() && listeners_.Empty(); }
 
-    void Invoke(A... args) {
+    void Invoke(A... args) const {
+        // A copy: a call may change the component that owns this event.
         for (const PersistentCall& c : std::vector<PersistentCall>(calls)) {
             SceneObject* target = c.target.Get();
             if (!target || c.method.empty()) continue;
             if constexpr (sizeof...(A) == 0) SendMessage(*target, c.method, Require::Receiver);
             else SendMessage(*target, c.method, MessagePayload(args...), Require::Receiver);
         }
-        const std::vector<Entry> present = listeners_;
-        for (const Entry& e : present) e.call(args...);
+        listeners_.Raise(args...);
     }
 
 private:
-    struct Entry {
-        ListenerId id = 0;
-        Handle owner{};
+    struct Member {
+        ListenerId id;
+        Handle owner;
         std::string method;  ///< the member pointer's bytes, to find the pair again
-        Listener call;
     };
 
     template <class M>
@@ -115,8 +104,8 @@ private:
         return key;
     }
 
-    std::vector<Entry> listeners_;
-    ListenerId lastId_ = 0;
+    CallbackList<A...> listeners_;
+    std::vector<Member> members_;
 };
 
 }  // namespace gloam

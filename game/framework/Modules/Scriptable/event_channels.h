@@ -5,7 +5,7 @@
 #include "engine/core/callback_list.h"
 #include "engine/core/component.h"
 #include "engine/core/data_asset.h"
-#include "game/framework/scene_event.h"
+#include "engine/core/scene_event.h"
 
 namespace CorvaneFramework {
 
@@ -81,7 +81,7 @@ public:
 // Turns a channel into a scene event while the component is live.
 class VoidEventListener : public gloam::Component {
 public:
-    SceneEvent OnEvent;
+    gloam::SceneEvent<> OnEvent;
     gloam::Ref<VoidEventChannel> scriptableEvent;
 
     void Describe(gloam::Schema& s) override;

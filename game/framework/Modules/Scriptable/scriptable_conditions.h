@@ -4,7 +4,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/data_asset.h"
-#include "game/framework/scene_event.h"
+#include "engine/core/scene_event.h"
 
 namespace CorvaneFramework {
 
@@ -38,8 +38,8 @@ public:
 // since it was made (the timer is never reset).
 class ConditionListener : public gloam::Component {
 public:
-    SceneEvent OnConditionTrue;
-    SceneEvent OnConditionFalse;
+    gloam::SceneEvent<> OnConditionTrue;
+    gloam::SceneEvent<> OnConditionFalse;
     gloam::Ref<ScriptableCondition> condition;
     float refreshCooldown = 0.0f;  ///< seconds before periodic checking starts
     bool disableIfFalse = false;   ///< deactivate this object when a check finds the condition false
