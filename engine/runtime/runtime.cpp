@@ -1,5 +1,7 @@
 #include "engine/runtime/runtime.h"
 
+#include "engine/animation/animation_system.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/platform/display.h"
@@ -16,6 +18,8 @@ Runtime::Runtime(RuntimeOptions options) {
     // Input first: systems are driven in the order they were added.
     input_ = &world_.AddSystem<InputSystem>(world_);
     content_ = &world_.AddSystem<Content>(world_, options.contentDir);
+    world_.AddSystem<AnimationSystem>();
+    world_.AddSystem<AudioSystem>(MakeAudioBackend(options.audioDevice));
     world_.AddSystem<RunEnvironment>(std::move(options));
     world_.AddSystem<Display>();
     // The GUI pass presents before the renderer, which paints its draw list.

@@ -17,6 +17,9 @@ struct RuntimeOptions {
     std::filesystem::path eventsPath;  ///< analytics events as JSON lines; empty for none
     std::uint64_t seed = 1;
     float fixedDeltaTime = 0.02f;
+    // Play sounds on the sound device (OpenAL) when one opens; otherwise, and always in tests and
+    // headless runs, sounds keep their state without a device.
+    bool audioDevice = false;
 };
 
 // The folders and sinks of this run, for the platform parts that store or report things.
