@@ -78,10 +78,8 @@ void AudioSource::Stop() {
 }
 
 bool AudioSource::Held() const {
-    if (paused_) return true;
-    if (ignoreListenerPause) return false;
-    const AudioSystem* system = SystemOf(GetWorld());
-    return system && system->Paused();
+    const AudioSystem* system = paused_ || ignoreListenerPause ? nullptr : SystemOf(GetWorld());
+    return HeldBy(system && system->Paused());
 }
 
 bool AudioSource::IsPlaying() const { return !voices_.empty() && !Held(); }
@@ -106,8 +104,8 @@ float AudioSource::GainAt(const Vec3& listener) const {
     return std::clamp(volume, 0.0f, 1.0f) * (1.0f + (attenuation - 1.0f) * blend);
 }
 
-void AudioSource::Advance(float dt) {
-    if (Held()) return;
+void AudioSource::Advance(float dt, bool globalPause) {
+    if (HeldBy(globalPause)) return;
     std::erase_if(voices_, [&](Voice& v) {
         const AudioClip* c = v.clip.Get();
         if (!c) return true;

@@ -63,8 +63,9 @@ public:
 private:
     friend class AudioSystem;
     void AddVoice(const Ref<AudioClip>& sound, float volumeScale, bool main);
-    // Moves the voices on by `dt` real seconds; those that ended are dropped (the audio system).
-    void Advance(float dt);
+    // Moves the voices on by `dt` real seconds unless held; those that ended are dropped (the audio system).
+    void Advance(float dt, bool globalPause);
+    bool HeldBy(bool globalPause) const { return paused_ || (globalPause && !ignoreListenerPause); }
 
     std::vector<Voice> voices_;
     bool paused_ = false;

@@ -61,7 +61,7 @@ void AudioSystem::Advance(float, float unscaledDt) {
     for (std::size_t i = 0; i < sources_.size(); ++i) {
         AudioSource* s = sources_[i].Get();
         if (!s || !s->IsLive()) continue;
-        s->Advance(unscaledDt);
+        s->Advance(unscaledDt, paused_);
         if (s->destroyWhenDone_ && s->voices_.empty()) {
             s->destroyWhenDone_ = false;
             World::Current().Destroy(s->Owner());
@@ -89,7 +89,7 @@ void AudioSystem::Mix() {
             m.time = v.time;
             m.gain = std::clamp(gain * v.volumeScale, 0.0f, 1.0f);
             m.loop = v.main && s->loop;
-            m.held = s->Held();
+            m.held = s->HeldBy(paused_);
             m.positional = positional;
             m.direction = positional ? glm::normalize(offset) : Vec3(0.0f);
             if (m.clip) mix_.push_back(m);
