@@ -179,4 +179,27 @@ TEST(ClipPlayerScene, ClipsDeclaredInASceneWriteTheirTracksAndTheDefaultClipPlay
     EXPECT_NEAR(lid.LocalPosition().y, 2.0f, 1e-4f);
 }
 
+TEST(ClipFiles, ABrokenClipFileIsAnErrorNamingTheFile) {
+    struct Case {
+        const char* text;
+        const char* fragment;
+    };
+    const Case cases[] = {
+        {"{}", "clips/Bad.json: a clip needs a \"length\" or \"tracks\""},
+        {R"({"length": 1, "loop": true})", "clips/Bad.json:1: unknown key \"loop\""},
+        {R"({"tracks": [{"property": "scale", "keys": []}]})", "clips/Bad.json:1: tracks[0]: keys: expected"},
+    };
+    content_test::TempFolder content("clip-bad");
+    Runtime runtime(content_test::OptionsFor(content.Path()));
+    for (const Case& c : cases) {
+        content.Write("clips/Bad.json", c.text);
+        try {
+            runtime.GetContent().LoadAsset("Bad");
+            ADD_FAILURE() << "loaded: " << c.text;
+        } catch (const ContentError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.fragment), std::string::npos) << e.what();
+        }
+    }
+}
+
 }  // namespace

@@ -10,13 +10,13 @@ namespace {
 
 using namespace gloam;
 using audio_test::Wav;
-using audio_test::WavSpec;
+using audio_test::WavShape;
 using content_test::TempFolder;
 namespace fs = std::filesystem;
 
 TEST(AudioClipFiles, WavFilesLoadWithTheirLengthAndSamples) {
     struct Case {
-        WavSpec wav;
+        WavShape wav;
         float length;
     };
     const Case cases[] = {

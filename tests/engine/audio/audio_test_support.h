@@ -7,7 +7,7 @@
 
 namespace audio_test {
 
-struct WavSpec {
+struct WavShape {
     int channels = 1;
     int frequency = 1000;
     int bits = 16;
@@ -21,7 +21,7 @@ inline void PutLe(std::string& out, std::uint32_t v, int bytes) {
 }
 
 // A RIFF/WAVE file with a fmt and a data chunk of a rising ramp.
-inline std::string Wav(const WavSpec& w) {
+inline std::string Wav(const WavShape& w) {
     const int block = w.channels * w.bits / 8;
     const std::uint32_t dataSize = static_cast<std::uint32_t>(w.frames * block);
     std::string out = "RIFF";
