@@ -241,11 +241,11 @@ void ClipPlayer::Advance(float dt) {
 }
 
 void ClipPlayer::WriteTracks() {
-    const ClipState* heaviest = nullptr;
+    std::vector<TrackLayer> layers;
     for (const auto& s : states_)
-        if (s->playing_ && s->clip && !s->clip->tracks.empty() && (!heaviest || s->weight_ > heaviest->weight_))
-            heaviest = s.get();
-    if (heaviest) writer_.Apply(heaviest->clip->tracks, std::clamp(heaviest->time, 0.0f, heaviest->length), Owner());
+        if (s->playing_ && s->weight_ > 0.0f && s->clip && !s->clip->tracks.empty())
+            layers.push_back({&s->clip->tracks, std::clamp(s->time, 0.0f, s->length), s->weight_});
+    if (!layers.empty()) writer_.Blend(layers, Owner());
 }
 
 }  // namespace gloam

@@ -47,8 +47,8 @@ private:
 
 // Plays clips by name: play, cross-fade, queued cross-fade, stop. Time runs on scaled time (or in
 // physics steps), so a paused game freezes every clip. A clip that plays once stops at its end and
-// is no longer playing; a looping clip plays until stopped. Tracks of the heaviest playing clip are
-// written onto the object and its children.
+// is no longer playing; a looping clip plays until stopped. The tracks of the playing clips are
+// written onto the object and its children, blended by the clips' weights during a cross-fade.
 class ClipPlayer : public Component {
 public:
     static constexpr float kDefaultFade = 0.3f;  ///< seconds

@@ -273,17 +273,66 @@ void TrackWriter::Write(const AnimationTrack& track, const std::array<float, 4>&
     }
 }
 
+SceneObject* TrackWriter::Resolve(const AnimationTrack& track, SceneObject& root) {
+    Binding& b = bindings_[&track];
+    auto* target = static_cast<SceneObject*>(ObjectTable::Lookup(b.object));
+    const bool stale = !target || (track.target == TrackTarget::Field && !ObjectTable::Lookup(b.component));
+    if (!stale) return target;
+    if (b.warned || !Bind(track, root, b)) return nullptr;
+    return static_cast<SceneObject*>(ObjectTable::Lookup(b.object));
+}
+
 void TrackWriter::Apply(const std::vector<AnimationTrack>& tracks, float time, SceneObject& root) {
-    for (const AnimationTrack& track : tracks) {
-        Binding& b = bindings_[&track];
-        auto* target = static_cast<SceneObject*>(ObjectTable::Lookup(b.object));
-        const bool stale = !target || (track.target == TrackTarget::Field && !ObjectTable::Lookup(b.component));
-        if (stale) {
-            if (b.warned) continue;
-            if (!Bind(track, root, b)) continue;
-            target = static_cast<SceneObject*>(ObjectTable::Lookup(b.object));
+    for (const AnimationTrack& track : tracks)
+        if (SceneObject* target = Resolve(track, root)) Write(track, track.Sample(time), *target, bindings_[&track]);
+}
+
+void TrackWriter::Blend(std::span<const TrackLayer> layers, SceneObject& root) {
+    if (layers.size() == 1) {
+        Apply(*layers[0].tracks, layers[0].time, root);
+        return;
+    }
+    mixes_.clear();
+    for (const TrackLayer& layer : layers) {
+        for (const AnimationTrack& track : *layer.tracks) {
+            SceneObject* target = Resolve(track, root);
+            if (!target) continue;
+            const void* slot = track.target == TrackTarget::Field ? bindings_[&track].field.ptr : nullptr;
+            auto mix = std::find_if(mixes_.begin(), mixes_.end(), [&](const Mix& m) {
+                return m.target == target && m.track->target == track.target && m.slot == slot;
+            });
+            std::array<float, 4> v = track.Sample(layer.time);
+            if (mix == mixes_.end()) {
+                mixes_.push_back({&track, target, slot, {}, 0.0f, v, layer.weight});
+                mix = mixes_.end() - 1;
+            } else if (track.width != mix->track->width || track.boolean != mix->track->boolean) {
+                continue;  // two clips animate one value with different kinds of keys: the first wins
+            }
+            // Rotations are added on the same side of the sphere, so that the mean turns the short way.
+            if (track.target == TrackTarget::Rotation && mix->weight > 0.0f) {
+                float dot = 0.0f;
+                for (int i = 0; i < 4; ++i) dot += mix->sum[i] * v[i];
+                if (dot < 0.0f)
+                    for (float& x : v) x = -x;
+            }
+            for (int i = 0; i < 4; ++i) mix->sum[i] += v[i] * layer.weight;
+            mix->weight += layer.weight;
+            if (layer.weight > mix->heaviestWeight) {
+                mix->heaviestWeight = layer.weight;
+                mix->heaviest = v;
+            }
         }
-        Write(track, track.Sample(time), *target, b);
+    }
+    for (Mix& m : mixes_) {
+        std::array<float, 4> v = m.heaviest;
+        if (!m.track->step && m.weight > 0.0f)
+            for (int i = 0; i < 4; ++i) v[i] = m.sum[i] / m.weight;
+        if (m.track->target == TrackTarget::Rotation) {
+            const Quat q = ToQuat(v);
+            if (glm::length(q) < 1e-6f) continue;
+            v = FromQuat(glm::normalize(q));
+        }
+        Write(*m.track, v, *m.target, bindings_[m.track]);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -57,14 +58,34 @@ float TracksEnd(const std::vector<AnimationTrack>& tracks);
 void CheckObjectKeys(const JsonDocument& doc, const Json& node, const std::string& pointer,
                      std::initializer_list<const char*> allowed);
 
+// One set of tracks sampled at a time, with its share in a blend.
+struct TrackLayer {
+    const std::vector<AnimationTrack>* tracks;
+    float time;
+    float weight;  ///< > 0
+};
+
 // Writes sampled tracks onto an object and its children. It remembers what each track resolved to,
 // so a track costs a lookup only when its target was replaced; a track whose target is missing or
 // of the wrong kind is skipped with one warning.
 class TrackWriter {
 public:
     void Apply(const std::vector<AnimationTrack>& tracks, float time, SceneObject& root);
+    // Several layers at once (clips in a cross-fade): a value that more than one layer animates gets
+    // their weighted mean; booleans and held keys come from the heaviest layer.
+    void Blend(std::span<const TrackLayer> layers, SceneObject& root);
 
 private:
+    struct Mix {
+        const AnimationTrack* track;
+        SceneObject* target;
+        const void* slot;  ///< the animated field, or null for the object's own properties
+        std::array<float, 4> sum;
+        float weight;
+        std::array<float, 4> heaviest;
+        float heaviestWeight;
+    };
+
     struct Binding {
         Handle object;
         Handle component;
@@ -74,7 +95,10 @@ private:
     bool Bind(const AnimationTrack& track, SceneObject& root, Binding& b);
     void Write(const AnimationTrack& track, const std::array<float, 4>& v, SceneObject& target, Binding& b);
 
+    SceneObject* Resolve(const AnimationTrack& track, SceneObject& root);
+
     std::unordered_map<const AnimationTrack*, Binding> bindings_;
+    std::vector<Mix> mixes_;  ///< reused from blend to blend
 };
 
 }  // namespace gloam

@@ -179,6 +179,43 @@ TEST(ClipPlayerScene, ClipsDeclaredInASceneWriteTheirTracksAndTheDefaultClipPlay
     EXPECT_NEAR(lid.LocalPosition().y, 2.0f, 1e-4f);
 }
 
+TEST(ClipPlayerScene, ACrossFadeBlendsTheTracksOfBothClipsByTheirWeights) {
+    content_test::TempFolder content("clip-blend");
+    content.Write("clips/Left.json", R"({"wrapMode": "Loop", "tracks": [
+        {"path": "Arm", "property": "position", "keys": [[0, [-1, 0, 0]], [1, [-1, 0, 0]]]},
+        {"path": "Arm", "property": "rotation", "keys": [[0, [0, -40, 0]], [1, [0, -40, 0]]]},
+        {"path": "Arm", "property": "active", "keys": [[0, true]]}]})");
+    content.Write("clips/Right.json", R"({"wrapMode": "Loop", "tracks": [
+        {"path": "Arm", "property": "position", "keys": [[0, [1, 0, 2]], [1, [1, 0, 2]]]},
+        {"path": "Arm", "property": "rotation", "keys": [[0, [0, 40, 0]], [1, [0, 40, 0]]]},
+        {"path": "Arm", "property": "active", "keys": [[0, false]]}]})");
+    content.Write("scenes/Arms.json", R"({"objects": [
+        {"name": "Body", "components": [{"type": "ClipPlayer", "fields": {
+             "clips": [{"clip": "Left"}, {"clip": "Right"}]}}],
+         "children": [{"name": "Arm"}]}]})");
+    Runtime runtime(content_test::OptionsFor(content.Path()));
+    runtime.LoadSceneOrThrow("Arms");
+    SceneObject& body = *runtime.GetWorld().Find("Body");
+    auto& player = *body.GetComponent<ClipPlayer>();
+    SceneObject& arm = body.GetTransform().Find("Arm")->Owner();
+
+    player.Play("Left");
+    runtime.RunFrames(1, 0.1f);
+    EXPECT_NEAR(arm.GetTransform().LocalPosition().x, -1.0f, 1e-4f);
+    player.CrossFade("Right", 0.4f);
+    runtime.RunFrames(1, 0.1f);  // weights 0.75 and 0.25
+    EXPECT_NEAR(arm.GetTransform().LocalPosition().x, -0.5f, 1e-4f);
+    EXPECT_NEAR(arm.GetTransform().LocalPosition().z, 0.5f, 1e-4f);
+    EXPECT_TRUE(arm.ActiveSelf()) << "a boolean comes from the heaviest clip";
+    runtime.RunFrames(1, 0.1f);  // half way
+    EXPECT_NEAR(arm.GetTransform().LocalPosition().x, 0.0f, 1e-4f);
+    EXPECT_NEAR(Angle(arm.GetTransform().LocalRotation(), kIdentity), 0.0f, 1e-2f);
+    runtime.RunFrames(2, 0.1f);
+    EXPECT_NEAR(arm.GetTransform().LocalPosition().x, 1.0f, 1e-4f);
+    EXPECT_NEAR(arm.GetTransform().LocalEulerAngles().y, 40.0f, 1e-2f);
+    EXPECT_FALSE(arm.ActiveSelf());
+}
+
 TEST(ClipFiles, ABrokenClipFileIsAnErrorNamingTheFile) {
     struct Case {
         const char* text;
