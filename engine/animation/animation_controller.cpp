@@ -118,7 +118,9 @@ const std::string& AnimationController::CurrentState() const {
 
 void AnimationController::Advance(float dt) {
     const AnimationControllerAsset* asset = controller.Get();
-    if (!asset || state_ < 0 || state_ >= static_cast<int>(asset->states.size())) return;
+    if (!asset || asset->states.empty()) return;
+    // A controller given its asset after it was enabled starts in the default state.
+    if (state_ < 0 || state_ >= static_cast<int>(asset->states.size())) Enter(asset->defaultState);
     const auto* s = &asset->states[static_cast<std::size_t>(state_)];
     time_ += dt * speed * s->speed;
     // A state that ends hands on to its "next" with the time left over; its last values are written

@@ -141,6 +141,13 @@ TEST_F(AnimationControllerTest, PlayingTheStateThatPlaysContinuesItAndEnablingSt
     Step(5);
     EXPECT_FLOAT_EQ(controller->StateTime(), 0.0f);
     Time::SetTimeScale(1.0f);
+
+    // Given its controller only after it was enabled, it starts in the default state.
+    auto& late = runtime->GetWorld().CreateObject("Late").AddComponent<AnimationController>();
+    late.controller = controller->controller;
+    EXPECT_EQ(late.CurrentState(), "");
+    Step(1);
+    EXPECT_EQ(late.CurrentState(), "Idle");
 }
 
 TEST_F(AnimationControllerTest, AnUnknownStateOrAnUnfitFieldIsSkippedWithOneWarning) {
