@@ -1,6 +1,8 @@
 #include "engine/runtime/engine_types.h"
 
+#include "engine/animation/animation_system.h"
 #include "engine/assets/texture.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/type_registry.h"
 
 namespace gloam {
@@ -8,6 +10,8 @@ namespace gloam {
 void RegisterEngineTypes(TypeRegistry& registry) {
     // Each engine part adds its Register call here.
     RegisterAssetTypes(registry);
+    RegisterAnimationTypes(registry);
+    RegisterAudioTypes(registry);
 }
 
 }  // namespace gloam

@@ -1,5 +1,7 @@
 #include "engine/runtime/runtime.h"
 
+#include "engine/animation/animation_system.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/countdown_timer.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -19,6 +21,8 @@ Runtime::Runtime(RuntimeOptions options) {
     input_ = &world_.AddSystem<InputSystem>(world_);
     content_ = &world_.AddSystem<Content>(world_, options.contentDir);
     world_.AddSystem<AnalyticsSdk>(options.eventsPath);
+    world_.AddSystem<AnimationSystem>();
+    world_.AddSystem<AudioSystem>(MakeAudioBackend(options.audioDevice));
     world_.AddSystem<RunEnvironment>(std::move(options));
     world_.AddSystem<Display>();
     world_.AddSystem<CountdownTimers>();

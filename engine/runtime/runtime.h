@@ -18,6 +18,9 @@ struct RuntimeOptions {
     std::uint64_t seed = 1;
     float fixedDeltaTime = 0.02f;
     bool bootHooks = true;  ///< false: no start-up hooks, for engine tests whose content is not the game's
+    // Play sounds on the sound device (OpenAL) when one opens; otherwise, and always in tests and
+    // headless runs, sounds keep their state without a device.
+    bool audioDevice = false;
 };
 
 // The folders and sinks of this run, for the platform parts that store or report things.
