@@ -2,7 +2,10 @@
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/platform/application.h"
 #include "engine/platform/display.h"
+#include "engine/platform/http.h"
+#include "engine/platform/preferences.h"
 #include "engine/ui/gui.h"
 
 namespace gloam {
@@ -16,8 +19,13 @@ Runtime::Runtime(RuntimeOptions options) {
     // Input first: systems are driven in the order they were added.
     input_ = &world_.AddSystem<InputSystem>(world_);
     content_ = &world_.AddSystem<Content>(world_, options.contentDir);
+    const std::filesystem::path preferences =
+        options.configDir.empty() ? std::filesystem::path() : options.configDir / PreferenceStore::kFileName;
     world_.AddSystem<RunEnvironment>(std::move(options));
     world_.AddSystem<Display>();
+    world_.AddSystem<PreferenceStore>(preferences);
+    world_.AddSystem<HttpClient>();
+    app_ = &world_.AddSystem<AppServices>();
     // The GUI pass presents before the renderer, which paints its draw list.
     world_.AddSystem<GuiSystem>(world_);
     if (std::filesystem::exists(content_->Root() / "build.json")) {
@@ -69,8 +77,15 @@ void Runtime::Frame(float unscaledDt) {
     if (world_.HasSceneRequest()) LoadScene(world_.TakeSceneRequest());
 }
 
-void Runtime::RunFrames(int frames, float unscaledDt) {
-    for (int i = 0; i < frames; ++i) Frame(unscaledDt);
+int Runtime::RunFrames(int frames, float unscaledDt) {
+    int ran = 0;
+    while (ran < frames && !QuitRequested()) {
+        Frame(unscaledDt);
+        ++ran;
+    }
+    return ran;
 }
+
+bool Runtime::QuitRequested() const { return app_->QuitRequested(); }
 
 }  // namespace gloam
