@@ -7,6 +7,7 @@
 #include "engine/platform/http.h"
 #include "engine/platform/preferences.h"
 #include "engine/ui/gui.h"
+#include "engine/ui/ui_system.h"
 
 namespace gloam {
 
@@ -26,6 +27,7 @@ Runtime::Runtime(RuntimeOptions options) {
     world_.AddSystem<PreferenceStore>(preferences);
     world_.AddSystem<HttpClient>();
     app_ = &world_.AddSystem<AppServices>();
+    world_.AddSystem<UiSystem>(world_);
     // The GUI pass presents before the renderer, which paints its draw list.
     world_.AddSystem<GuiSystem>(world_);
     if (std::filesystem::exists(content_->Root() / "build.json")) {
