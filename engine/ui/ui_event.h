@@ -35,10 +35,13 @@ void WarnUncallable(const PersistentCall& call);
 // live component, or as a plain error.
 void RunListener(const std::function<void()>& call, const Object* owner, const char* event);
 
+// Operations by name take no argument, a float, an int, a string or a Vec3. Events with a 2D vector
+// reach Vec3 operations as (x, y, 0), and events with a bool reach int operations as 0 or 1.
 template <class A>
 constexpr bool IsMessageArg() {
     using D = std::remove_cvref_t<A>;
-    return std::is_same_v<D, float> || std::is_same_v<D, int> || std::is_same_v<D, std::string> || std::is_same_v<D, Vec3>;
+    return std::is_same_v<D, float> || std::is_same_v<D, int> || std::is_same_v<D, std::string> ||
+           std::is_same_v<D, Vec3> || std::is_same_v<D, Vec2> || std::is_same_v<D, bool>;
 }
 
 // Whether an event with these arguments can call operations by name, and with which argument kind.
@@ -51,7 +54,10 @@ template <class A>
 struct EventArg<A> {
     static constexpr bool callable = IsMessageArg<A>();
     static constexpr ArgKind kind = [] {
-        if constexpr (IsMessageArg<A>()) return ArgKindOf<A>();
+        using D = std::remove_cvref_t<A>;
+        if constexpr (std::is_same_v<D, Vec2>) return ArgKind::Vector3;
+        else if constexpr (std::is_same_v<D, bool>) return ArgKind::Int;
+        else if constexpr (IsMessageArg<A>()) return ArgKindOf<A>();
         else return ArgKind::None;
     }();
 };
@@ -67,8 +73,8 @@ using ListenerId = std::uint64_t;
 template <class... Args>
 class UiEvent {
 public:
-    // The scene file's calls. Only events without argument or with one float, int, string or Vec3
-    // argument can call operations by name.
+    // The scene file's calls. Only events without argument or with one float, int, bool, string,
+    // Vec2 or Vec3 argument can call operations by name.
     std::vector<PersistentCall> calls;
 
     void Describe(Schema& s) { s.Field("calls", calls); }
@@ -172,8 +178,10 @@ private:
         m.kind = detail::EventArg<A>::kind;
         if constexpr (std::is_same_v<A, float>) m.f = a;
         else if constexpr (std::is_same_v<A, int>) m.i = a;
+        else if constexpr (std::is_same_v<A, bool>) m.i = a ? 1 : 0;
         else if constexpr (std::is_same_v<A, std::string>) m.s = &a;
         else if constexpr (std::is_same_v<A, Vec3>) m.v = a;
+        else if constexpr (std::is_same_v<A, Vec2>) m.v = Vec3(a.x, a.y, 0.0f);
         return m;
     }
 

@@ -303,7 +303,7 @@ void InvokePersistent(const PersistentCall& call, const MessageArg* arg, ArgKind
 void WarnUncallable(const PersistentCall& call) {
     const Component* target = call.target.Get();
     Log::Warning("event: \"" + call.method + "\"" + (target ? " on \"" + target->Owner().Name() + "\"" : std::string()) +
-                 " cannot be called by name: this event's argument is not a float, an int, a string or a Vec3");
+                 " cannot be called by name: this event's argument is not a float, an int, a bool, a string or a vector");
 }
 
 void RunListener(const std::function<void()>& call, const Object* owner, const char* event) {

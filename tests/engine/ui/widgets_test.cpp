@@ -23,7 +23,10 @@ public:
     void Describe(Schema& s) override {
         s.Method("Show", &ClickCounter::Show);
         s.Message("Refresh", &ClickCounter::Refresh);
+        s.Message("Move", &ClickCounter::Move);
     }
+    void Move(Vec3 v) { moved = v; }
+    Vec3 moved{-1.0f};
     void Show() { ++shows; }
     void Refresh(float v) {
         ++values;
@@ -103,6 +106,10 @@ TEST_F(Widgets, AButtonClicksOnlyWhileLiveAndInteractable) {
     button.SetEnabled(true);
     Click({10, 10});
     EXPECT_EQ(clicks, 1);
+    // Paused games still take clicks: the pause menu is made of buttons.
+    world.Clock().timeScale = 0.0f;
+    Click({10, 10});
+    EXPECT_EQ(clicks, 2);
 }
 
 TEST_F(Widgets, CallsWiredInTheSceneReachOperationsByName) {
@@ -121,6 +128,12 @@ TEST_F(Widgets, CallsWiredInTheSceneReachOperationsByName) {
     EXPECT_EQ(target.values, 1);
     EXPECT_EQ(target.last, 0.25f);
     EXPECT_EQ(target.shows, 2);
+
+    // A joystick's 2D output reaches a Vec3 operation as (x, y, 0).
+    UiEvent<Vec2> output;
+    output.calls.push_back({&target, "Move"});
+    output.Invoke({0.5f, -1.0f});
+    EXPECT_EQ(target.moved, Vec3(0.5f, -1.0f, 0.0f));
 }
 
 TEST_F(Widgets, TheButtonColourSetTintsItsGraphicByState) {
