@@ -57,9 +57,7 @@ Graphic* UiSystem::Raycast(Vec2 screen) const {
     for (Canvas* canvas : Canvases()) {
         Walk(canvas->Owner(), [&](SceneObject& o) {
             for (Graphic* g : o.GetComponents<Graphic>()) {
-                if (!g->IsLive() || !g->raycastTarget) continue;
-                const RectTransform* layout = g->Layout();
-                if (layout && layout->ContainsScreenPoint(screen)) top = g;
+                if (g->IsLive() && g->raycastTarget && g->ContainsScreenPoint(screen)) top = g;
             }
         });
     }

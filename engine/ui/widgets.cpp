@@ -21,6 +21,13 @@ Canvas* CanvasOf(const SceneObject& o) { return o.GetComponentInParent<Canvas>()
 
 float ScaleOf(const Canvas* canvas) { return canvas ? canvas->ScaleFactor() : 1.0f; }
 
+// The screen of the widget's own world, in pixels.
+Vec2 ScreenSize(const Component& c) {
+    const Display* d = c.GetWorld().GetSystem<Display>();
+    return d ? Vec2(static_cast<float>(d->Width()), static_cast<float>(d->Height()))
+             : Vec2(static_cast<float>(Display::kDefaultWidth), static_cast<float>(Display::kDefaultHeight));
+}
+
 }  // namespace
 
 void RectTransform::Describe(Schema& s) {
@@ -47,7 +54,8 @@ LayoutRect RectTransform::Rect() const {
     }
     if (!found) {
         // A widget on no canvas lays out against the screen in pixels.
-        parent = {0.0f, 0.0f, static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
+        const Vec2 screen = ScreenSize(*this);
+        parent = {0.0f, 0.0f, screen.x, screen.y};
     }
     // The canvas's own rectangle is the screen, whatever its layout fields say.
     if (const auto* c = self.GetComponent<Canvas>()) return c->Rect();
@@ -74,7 +82,7 @@ bool RectTransform::ContainsScreenPoint(Vec2 screen) const { return Rect().Conta
 GuiRect RectTransform::ScreenRect() const {
     const LayoutRect r = Rect();
     const float scale = ScaleOf(GetCanvas());
-    const float height = static_cast<float>(Screen::Height());
+    const float height = ScreenSize(*this).y;
     return {r.x * scale, height - (r.y + r.height) * scale, r.width * scale, r.height * scale};
 }
 
@@ -85,12 +93,13 @@ void Canvas::Describe(Schema& s) {
 
 float Canvas::ScaleFactor() const {
     if (!(referenceHeight > 0.0f)) return 1.0f;
-    return static_cast<float>(Screen::Height()) / referenceHeight;
+    return ScreenSize(*this).y / referenceHeight;
 }
 
 LayoutRect Canvas::Rect() const {
     const float scale = ScaleFactor();
-    return {0.0f, 0.0f, static_cast<float>(Screen::Width()) / scale, static_cast<float>(Screen::Height()) / scale};
+    const Vec2 screen = ScreenSize(*this);
+    return {0.0f, 0.0f, screen.x / scale, screen.y / scale};
 }
 
 void Graphic::Describe(Schema& s) {
@@ -102,17 +111,34 @@ Color Graphic::DrawnColor() const { return Multiply(color, tint_); }
 
 RectTransform* Graphic::Layout() const { return Owner().GetComponent<RectTransform>(); }
 
+bool Graphic::ScreenRect(GuiRect& out) const {
+    if (const RectTransform* layout = Layout()) {
+        out = layout->ScreenRect();
+        return true;
+    }
+    // A graphic on the canvas object itself covers the screen.
+    if (Owner().GetComponent<Canvas>()) {
+        const Vec2 screen = ScreenSize(*this);
+        out = {0.0f, 0.0f, screen.x, screen.y};
+        return true;
+    }
+    return false;
+}
+
+bool Graphic::ContainsScreenPoint(Vec2 screen) const {
+    if (const RectTransform* layout = Layout()) return layout->ContainsScreenPoint(screen);
+    return Owner().GetComponent<Canvas>() != nullptr;
+}
+
 void Image::Describe(Schema& s) {
     Graphic::Describe(s);
     s.Field("sprite", sprite);
 }
 
 void Image::Draw(Gui& gui, const Canvas&) const {
-    const RectTransform* layout = Layout();
-    if (!layout) return;
     GuiCommand c;
+    if (!ScreenRect(c.rect)) return;
     c.kind = GuiCommand::Kind::Texture;
-    c.rect = layout->ScreenRect();
     c.texture = sprite;
     c.color = DrawnColor();
     gui.AddCommand(std::move(c));
@@ -128,8 +154,8 @@ void Text::Describe(Schema& s) {
 }
 
 void Text::Draw(Gui& gui, const Canvas& canvas) const {
-    const RectTransform* layout = Layout();
-    if (!layout) return;
+    GuiCommand c;
+    if (!ScreenRect(c.rect)) return;
     GuiStyle style;
     style.font = font;
     style.fontSize = fontSize > 0 ? std::max(1, static_cast<int>(std::lround(static_cast<float>(fontSize) * canvas.ScaleFactor()))) : 0;
@@ -137,9 +163,7 @@ void Text::Draw(Gui& gui, const Canvas& canvas) const {
     style.hoverTextColor = style.normalTextColor;
     style.alignment = alignment;
     style.wordWrap = wordWrap;
-    GuiCommand c;
     c.kind = GuiCommand::Kind::Label;
-    c.rect = layout->ScreenRect();
     c.text = text;
     c.style = gui.KeepStyle(std::move(style));
     gui.AddCommand(std::move(c));

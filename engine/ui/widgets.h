@@ -82,6 +82,10 @@ public:
     // The colour drawn: `color` times the tint of a button or slider that targets this graphic.
     Color DrawnColor() const;
     RectTransform* Layout() const;
+    // Where it is drawn, in screen pixels from the top left; false when it has no place (no
+    // RectTransform, and not on the canvas object, where it covers the screen).
+    bool ScreenRect(GuiRect& out) const;
+    bool ContainsScreenPoint(Vec2 screen) const;
     virtual void Draw(Gui& gui, const Canvas& canvas) const = 0;
 
 private:
