@@ -9,6 +9,7 @@
 #include <httplib.h>
 
 #include "engine/platform/http.h"
+#include "tests/engine/core/core_test_support.h"
 
 namespace {
 
@@ -32,6 +33,8 @@ public:
             r.set_content("late", "text/plain");
         });
         server.Get("/to-file", [](const httplib::Request&, httplib::Response& r) { r.set_redirect("file:///etc/passwd"); });
+        // One request per connection, so that stopping never waits on an idle keep-alive.
+        server.set_keep_alive_max_count(1);
         port = server.bind_to_any_port("127.0.0.1");
         thread = std::thread([this] { server.listen_after_bind(); });
         while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -143,6 +146,40 @@ TEST(HttpGet, ARequestStillRunningWhenTheClientGoesIsDoneAndEmpty) {
     }
     EXPECT_TRUE(request->Done());
     EXPECT_EQ(request->Text(), "");
+}
+
+// An online check as a menu entry makes it: a routine that waits, frame after frame, for the answer.
+class OnlineCheck : public gloam::Component {
+public:
+    std::string url;
+    std::string answer = "(waiting)";
+    int framesWaited = 0;
+
+    void OnStart() override { StartRoutine(Check()); }
+
+private:
+    gloam::Routine Check() {
+        const auto request = gloam::Http::Get(url);
+        co_await gloam::Until([&] {
+            ++framesWaited;
+            return request->Done();
+        });
+        answer = request->Text();
+    }
+};
+
+class HttpInTheFrameLoop : public gloam::test::CoreTest {};
+
+TEST_F(HttpInTheFrameLoop, AComponentWaitsForTheAnswerWhileFramesGoOn) {
+    LocalServer server;
+    auto& check = Make("InternetCheck").AddComponent<OnlineCheck>();
+    check.url = server.Url("/hello");
+    for (int i = 0; i < 500 && check.answer == "(waiting)"; ++i) {
+        Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_EQ(check.answer, "online");
+    EXPECT_GE(check.framesWaited, 1);
 }
 
 }  // namespace
