@@ -81,22 +81,24 @@ public:
 
     // A method of a component (or any engine object). The pair is its identity: adding it twice
     // runs it twice, and each RemoveListener takes away one occurrence.
-    template <class T>
-    void AddListener(T& target, void (T::*method)(Args...)) {
+    template <class T, class C>
+        requires std::is_base_of_v<C, T>
+    void AddListener(T& target, void (C::*method)(Args...)) {
         Listener l;
         l.owner = static_cast<const Object&>(target).GetHandle();
         l.hasOwner = true;
-        l.key = std::make_shared<MethodKey<T>>(method);
-        T* t = &target;
+        l.key = std::make_shared<MethodKey<C>>(method);
+        C* t = &target;
         l.call = [t, method](Args... args) { (t->*method)(args...); };
         l.id = ++nextId_;
         listeners_.push_back(std::move(l));
     }
     // Removes the most recently added occurrence of that method on that target; false when none is left.
-    template <class T>
-    bool RemoveListener(T& target, void (T::*method)(Args...)) {
+    template <class T, class C>
+        requires std::is_base_of_v<C, T>
+    bool RemoveListener(T& target, void (C::*method)(Args...)) {
         const Handle owner = static_cast<const Object&>(target).GetHandle();
-        const MethodKey<T> key(method);
+        const MethodKey<C> key(method);
         for (auto it = listeners_.rbegin(); it != listeners_.rend(); ++it)
             if (it->hasOwner && it->owner == owner && it->key && it->key->Same(key)) {
                 listeners_.erase(std::next(it).base());
