@@ -36,6 +36,10 @@ bool AppServices::OpenLink(std::string_view url) {
         return false;
     }
     std::string link(url);
+    if (linkOpener.empty()) {
+        opened_.push_back(std::move(link));
+        return true;
+    }
     std::string program = linkOpener;
     char* argv[] = {program.data(), link.data(), nullptr};
     pid_t pid = 0;
@@ -45,6 +49,7 @@ bool AppServices::OpenLink(std::string_view url) {
         return false;
     }
     openers_.push_back(pid);
+    opened_.push_back(std::move(link));
     return true;
 }
 

@@ -16,7 +16,8 @@ public:
     static constexpr std::size_t kMaxLinkBytes = 2048;
 
     // The program that opens links, found on PATH and given the link as its single argument; never
-    // a shell. A setting so that tests can point it at a harmless recorder.
+    // a shell. A setting so that tests can point it at a harmless recorder; empty, links are only
+    // recorded in OpenedLinks.
     std::string linkOpener = "xdg-open";
 
     AppServices() = default;
@@ -30,6 +31,8 @@ public:
     // Opens `url` in the system browser; false, with a warning naming the link, when it is refused
     // or the opener could not be started. Does not wait for the browser.
     bool OpenLink(std::string_view url);
+    // Every link handed over (or, without an opener, that would have been), in order.
+    const std::vector<std::string>& OpenedLinks() const { return opened_; }
 
     // The runner stops at the end of the frame in which the game asked to quit.
     void RequestQuit() { quitRequested_ = true; }
@@ -43,6 +46,7 @@ private:
 
     bool quitRequested_ = false;
     std::vector<pid_t> openers_;
+    std::vector<std::string> opened_;
 };
 
 // The current world's application services, for components. Without them links are not opened and

@@ -1,5 +1,7 @@
 #include "engine/runtime/runtime.h"
 
+#include <cstdlib>
+
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/platform/application.h"
@@ -27,6 +29,9 @@ Runtime::Runtime(RuntimeOptions options) {
     world_.AddSystem<PreferenceStore>(preferences);
     world_.AddSystem<HttpClient>();
     app_ = &world_.AddSystem<AppServices>();
+    // Set (even to nothing) to open links with another program; the tests set it empty, so links
+    // are only recorded.
+    if (const char* opener = std::getenv("GLOAM_LINK_OPENER")) app_->linkOpener = opener;
     world_.AddSystem<UiSystem>(world_);
     // The GUI pass presents before the renderer, which paints its draw list.
     world_.AddSystem<GuiSystem>(world_);

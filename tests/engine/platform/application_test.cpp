@@ -7,7 +7,7 @@
 #include <string>
 #include <thread>
 
-#include <sys/stat.h>
+#include <stdlib.h>
 
 #include "engine/platform/application.h"
 #include "engine/platform/preferences.h"
@@ -77,12 +77,23 @@ TEST_F(LinkOpener, HandsTheLinkOverAsItsSingleArgument) {
     ASSERT_TRUE(services.OpenLink("https://example.org/a b;$(touch pwned)|x"));
     EXPECT_EQ(Recorded(), "1\nhttps://example.org/a b;$(touch pwned)|x\n");
     EXPECT_FALSE(fs::exists("pwned"));
+    EXPECT_EQ(services.OpenedLinks(), (std::vector<std::string>{"https://example.org/a b;$(touch pwned)|x"}));
+}
+
+TEST_F(LinkOpener, WithoutAnOpenerLinksAreOnlyRecorded) {
+    services.linkOpener.clear();
+    ASSERT_TRUE(services.OpenLink("https://example.org/privacy"));
+    EXPECT_FALSE(services.OpenLink("ftp://example.org"));
+    EXPECT_EQ(services.OpenedLinks(), (std::vector<std::string>{"https://example.org/privacy"}));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(fs::exists(recorder.string() + ".out"));
 }
 
 TEST_F(LinkOpener, ARefusedLinkStartsNothing) {
     gloam::LogCapture log;
     EXPECT_FALSE(services.OpenLink("file:///etc/passwd"));
     EXPECT_EQ(log.Count(gloam::LogLevel::Warning, "link not opened"), 1);
+    EXPECT_TRUE(services.OpenedLinks().empty());
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_FALSE(fs::exists(recorder.string() + ".out"));
 }
@@ -115,6 +126,15 @@ TEST_F(QuitTest, TheRunnerStopsAtTheEndOfTheFrameThatQuit) {
     // Components after the quitter still had their frame.
     EXPECT_EQ(late.seen, 3);
     EXPECT_EQ(runtime.RunFrames(5, kDt), 0);
+}
+
+TEST(LinkOpenerSetting, AnEmptyOpenerFromTheEnvironmentOnlyRecordsLinks) {
+    // The test runner sets it empty for every test, so no test starts a browser.
+    ::setenv("GLOAM_LINK_OPENER", "", 1);
+    gloam::Runtime runtime(gloam::test::EmptyContent());
+    ASSERT_TRUE(gloam::Application::OpenURL("https://example.org/privacy"));
+    EXPECT_EQ(runtime.GetWorld().GetSystem<AppServices>()->OpenedLinks(),
+              (std::vector<std::string>{"https://example.org/privacy"}));
 }
 
 TEST_F(QuitTest, ComponentsReachThePreferencesOfTheRun) {
