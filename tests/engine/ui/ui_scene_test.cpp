@@ -81,6 +81,11 @@ TEST(UiScene, AuthoredWidgetsAnswerScriptedInput) {
     EXPECT_EQ(probe.wheel[4], 0.0f);
     // The jump button held Space from the frame after its press until the frame after its release.
     EXPECT_EQ(probe.space, (std::vector<bool>{false, false, false, false, false, true, true, true, false, false}));
+
+    // The dump writes the wired call back as the scene had it.
+    const std::string dump = gloam::DumpWorld(world).dump();
+    EXPECT_NE(dump.find(R"("method":"Show")"), std::string::npos);
+    EXPECT_NE(dump.find(R"("key":"Space")"), std::string::npos);
 }
 
 }  // namespace
