@@ -1,6 +1,8 @@
 #include "engine/platform/preferences.h"
 
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <fstream>
 #include <sstream>
 #include <system_error>
@@ -42,7 +44,7 @@ void PreferenceStore::Load() {
         const nlohmann::json& value = entry.begin().value();
         if (type == "int" && value.is_number_integer() && value >= INT32_MIN && value <= INT32_MAX)
             read.emplace(key, value.get<int>());
-        else if (type == "float" && value.is_number())
+        else if (type == "float" && value.is_number() && std::abs(value.get<double>()) <= std::numeric_limits<float>::max())
             read.emplace(key, value.get<float>());
         else if (type == "string" && value.is_string())
             read.emplace(key, value.get<std::string>());
@@ -96,7 +98,14 @@ std::string PreferenceStore::GetString(std::string_view key, std::string_view fa
 
 void PreferenceStore::SetInt(std::string_view key, int value) { values_.insert_or_assign(std::string(key), value); }
 
-void PreferenceStore::SetFloat(std::string_view key, float value) { values_.insert_or_assign(std::string(key), value); }
+void PreferenceStore::SetFloat(std::string_view key, float value) {
+    // The file could not hold it, and reading it back would find the file broken.
+    if (!std::isfinite(value)) {
+        Log::Warning("preference \"" + std::string(key) + "\" not set: " + std::to_string(value) + " is not a finite number");
+        return;
+    }
+    values_.insert_or_assign(std::string(key), value);
+}
 
 void PreferenceStore::SetString(std::string_view key, std::string_view value) {
     values_.insert_or_assign(std::string(key), std::string(value));
@@ -120,7 +129,9 @@ bool PreferenceStore::Save() {
         else if (const float* f = std::get_if<float>(&value)) root[key] = {{"float", *f}};
         else root[key] = {{"string", std::get<std::string>(value)}};
     }
-    const std::string problem = WriteFileAtomically(file_, root.dump(2) + "\n");
+    // Text that is not UTF-8 is written with replacement characters rather than refused.
+    const std::string text = root.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    const std::string problem = WriteFileAtomically(file_, text);
     if (!problem.empty()) {
         Log::Error("preferences not saved: " + problem);
         return false;

@@ -3,6 +3,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 
@@ -91,6 +92,7 @@ TEST_F(PreferenceFile, ABrokenFileGivesOneWarningTheDefaultsAndIsSetAsideNotOver
         {"entry of no known type", "{\"XRes\": {\"long\": 12}}"},
         {"value of the wrong type", "{\"XRes\": {\"int\": \"wide\"}}"},
         {"int out of range", "{\"XRes\": {\"int\": 99999999999}}"},
+        {"float out of range", "{\"XRes\": {\"float\": 1e300}}"},
     };
     for (const auto& c : cases) {
         fs::remove_all(folder);
@@ -152,6 +154,26 @@ TEST_F(PreferenceFile, AFailedWriteLeavesTheOldFileWholeAndNoTemporaryFile) {
     // The values stay in the store, and a later save can still write them.
     EXPECT_TRUE(store.Save());
     EXPECT_EQ(PreferenceStore(file).GetString("Long").size(), 64u * 1024u);
+}
+
+// Values the file cannot hold must not make the next run find it broken.
+TEST_F(PreferenceFile, ValuesTheFileCannotHoldDoNotBreakIt) {
+    {
+        LogCapture log;
+        PreferenceStore store(file);
+        store.SetFloat("Volume", 0.5f);
+        store.SetFloat("Volume", std::numeric_limits<float>::quiet_NaN());
+        store.SetFloat("Gain", std::numeric_limits<float>::infinity());
+        store.SetString("Name", "caf\xe9");  // not UTF-8
+        EXPECT_EQ(log.Count(LogLevel::Warning, "not a finite number"), 2);
+        ASSERT_TRUE(store.Save());
+    }
+    LogCapture log;
+    PreferenceStore again(file);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0);
+    EXPECT_EQ(again.GetFloat("Volume"), 0.5f);
+    EXPECT_FALSE(again.HasKey("Gain"));
+    EXPECT_TRUE(again.HasKey("Name"));
 }
 
 TEST(PreferenceStoreInMemory, WithoutAFileSavingSucceedsAndWritesNothing) {
