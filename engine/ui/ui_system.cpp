@@ -10,14 +10,6 @@ namespace gloam {
 
 namespace {
 
-// Visits `o` and its active descendants depth first, children in order: the draw order.
-template <class F>
-void Walk(SceneObject& o, F&& visit) {
-    if (!o.ActiveInHierarchy()) return;
-    visit(o);
-    for (Transform* child : o.GetTransform().Children()) Walk(child->Owner(), visit);
-}
-
 // The nearest object from `o` upwards with a live component implementing H.
 template <class H>
 SceneObject* HandlerObject(SceneObject* o) {
@@ -40,10 +32,20 @@ void Send(World& world, SceneObject* o, const char* callback, F&& call) {
 
 }  // namespace
 
+void UiSystem::AddCanvas(Canvas& canvas) {
+    RemoveCanvas(canvas);
+    canvases_.emplace_back(canvas);
+}
+
+void UiSystem::RemoveCanvas(const Canvas& canvas) {
+    std::erase_if(canvases_, [&](const Ref<Canvas>& c) { return !c || c.Get() == &canvas; });
+}
+
 std::vector<Canvas*> UiSystem::Canvases() const {
     std::vector<Canvas*> out;
-    for (Canvas* c : world_.FindObjectsOfType<Canvas>()) {
-        if (!c->IsLive()) continue;
+    for (const Ref<Canvas>& ref : canvases_) {
+        Canvas* c = ref.Get();
+        if (!c || !c->IsLive()) continue;
         const Transform* parent = c->Owner().GetTransform().Parent();
         if (parent && parent->Owner().GetComponentInParent<Canvas>()) continue;  // drawn with its root canvas
         out.push_back(c);
@@ -52,33 +54,70 @@ std::vector<Canvas*> UiSystem::Canvases() const {
     return out;
 }
 
+namespace {
+
+// Lays out `o` inside `parent` and visits it, then its active children inside its own rectangle.
+// An object without a RectTransform passes its parent's rectangle on and has no place of its own.
+template <class F>
+void WalkLayout(SceneObject& o, const LayoutRect& parent, bool placed, F&& visit) {
+    if (!o.ActiveInHierarchy()) return;
+    LayoutRect rect = parent;
+    if (const Canvas* c = o.GetComponent<Canvas>()) {
+        rect = c->Rect();  // a canvas covers the screen, whatever its layout says
+        placed = true;
+    } else if (const RectTransform* r = o.GetComponent<RectTransform>()) {
+        rect = r->RectIn(parent);
+        placed = true;
+    }
+    visit(o, rect, placed);
+    for (Transform* child : o.GetTransform().Children()) WalkLayout(child->Owner(), rect, false, visit);
+}
+
+}  // namespace
+
+void UiSystem::Collect(Canvas& canvas, std::vector<Placed>& graphics, std::vector<Selectable*>* selectables) const {
+    WalkLayout(canvas.Owner(), canvas.Rect(), false, [&](SceneObject& o, const LayoutRect& rect, bool placed) {
+        for (const auto& c : o.Components()) {
+            if (!c->IsLive()) continue;
+            if (auto* g = dynamic_cast<Graphic*>(c.get())) {
+                if (placed) graphics.push_back({g, rect});
+            } else if (selectables) {
+                if (auto* s = dynamic_cast<Selectable*>(c.get())) selectables->push_back(s);
+            }
+        }
+    });
+}
+
 Graphic* UiSystem::Raycast(Vec2 screen) const {
     Graphic* top = nullptr;
+    std::vector<Placed> graphics;
     for (Canvas* canvas : Canvases()) {
-        Walk(canvas->Owner(), [&](SceneObject& o) {
-            for (Graphic* g : o.GetComponents<Graphic>()) {
-                if (g->IsLive() && g->raycastTarget && g->ContainsScreenPoint(screen)) top = g;
-            }
-        });
+        graphics.clear();
+        Collect(*canvas, graphics, nullptr);
+        const Vec2 point = screen / canvas->ScaleFactor();
+        for (const Placed& p : graphics)
+            if (p.graphic->raycastTarget && p.rect.Contains(point)) top = p.graphic;
     }
     return top;
 }
 
 void UiSystem::Draw(Gui& gui) const {
+    std::vector<Placed> graphics;
+    std::vector<Selectable*> selectables;
+    const float height = static_cast<float>(gui.ScreenHeight());
     for (Canvas* canvas : Canvases()) {
+        graphics.clear();
+        selectables.clear();
+        Collect(*canvas, graphics, &selectables);
         // Tints first: a button may come after the graphic it tints.
-        Walk(canvas->Owner(), [](SceneObject& o) {
-            for (Graphic* g : o.GetComponents<Graphic>()) g->tint_ = Color{1.0f, 1.0f, 1.0f, 1.0f};
-        });
-        Walk(canvas->Owner(), [](SceneObject& o) {
-            for (Selectable* s : o.GetComponents<Selectable>())
-                if (s->IsLive())
-                    if (Graphic* g = s->TintedGraphic()) g->tint_ = s->StateTint();
-        });
-        Walk(canvas->Owner(), [&](SceneObject& o) {
-            for (Graphic* g : o.GetComponents<Graphic>())
-                if (g->IsLive()) g->Draw(gui, *canvas);
-        });
+        for (const Placed& p : graphics) p.graphic->tint_ = Color{1.0f, 1.0f, 1.0f, 1.0f};
+        for (const Selectable* s : selectables)
+            if (Graphic* g = s->TintedGraphic()) g->tint_ = s->StateTint();
+        const float scale = canvas->ScaleFactor();
+        for (const Placed& p : graphics) {
+            const LayoutRect& r = p.rect;
+            p.graphic->Draw(gui, {r.x * scale, height - (r.y + r.height) * scale, r.width * scale, r.height * scale}, scale);
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 #include "engine/core/world.h"
 #include "engine/platform/display.h"
 #include "engine/ui/touch_controls.h"
+#include "engine/ui/ui_system.h"
 
 namespace gloam {
 
@@ -59,6 +60,10 @@ LayoutRect RectTransform::Rect() const {
     }
     // The canvas's own rectangle is the screen, whatever its layout fields say.
     if (const auto* c = self.GetComponent<Canvas>()) return c->Rect();
+    return RectIn(parent);
+}
+
+LayoutRect RectTransform::RectIn(const LayoutRect& parent) const {
     const Vec2 pmin = parent.Min();
     const Vec2 psize = parent.Size();
     const Vec2 amin = pmin + anchorMin * psize;
@@ -91,6 +96,14 @@ void Canvas::Describe(Schema& s) {
     s.Field("referenceHeight", referenceHeight);
 }
 
+void Canvas::OnEnable() {
+    if (UiSystem* ui = GetWorld().GetSystem<UiSystem>()) ui->AddCanvas(*this);
+}
+
+void Canvas::OnDisable() {
+    if (UiSystem* ui = GetWorld().GetSystem<UiSystem>()) ui->RemoveCanvas(*this);
+}
+
 float Canvas::ScaleFactor() const {
     if (!(referenceHeight > 0.0f)) return 1.0f;
     return ScreenSize(*this).y / referenceHeight;
@@ -111,33 +124,14 @@ Color Graphic::DrawnColor() const { return Multiply(color, tint_); }
 
 RectTransform* Graphic::Layout() const { return Owner().GetComponent<RectTransform>(); }
 
-bool Graphic::ScreenRect(GuiRect& out) const {
-    if (const RectTransform* layout = Layout()) {
-        out = layout->ScreenRect();
-        return true;
-    }
-    // A graphic on the canvas object itself covers the screen.
-    if (Owner().GetComponent<Canvas>()) {
-        const Vec2 screen = ScreenSize(*this);
-        out = {0.0f, 0.0f, screen.x, screen.y};
-        return true;
-    }
-    return false;
-}
-
-bool Graphic::ContainsScreenPoint(Vec2 screen) const {
-    if (const RectTransform* layout = Layout()) return layout->ContainsScreenPoint(screen);
-    return Owner().GetComponent<Canvas>() != nullptr;
-}
-
 void Image::Describe(Schema& s) {
     Graphic::Describe(s);
     s.Field("sprite", sprite);
 }
 
-void Image::Draw(Gui& gui, const Canvas&) const {
+void Image::Draw(Gui& gui, const GuiRect& rect, float) const {
     GuiCommand c;
-    if (!ScreenRect(c.rect)) return;
+    c.rect = rect;
     c.kind = GuiCommand::Kind::Texture;
     c.texture = sprite;
     c.color = DrawnColor();
@@ -153,12 +147,12 @@ void Text::Describe(Schema& s) {
     s.Field("wordWrap", wordWrap);
 }
 
-void Text::Draw(Gui& gui, const Canvas& canvas) const {
+void Text::Draw(Gui& gui, const GuiRect& rect, float scale) const {
     GuiCommand c;
-    if (!ScreenRect(c.rect)) return;
+    c.rect = rect;
     GuiStyle style;
     style.font = font;
-    style.fontSize = fontSize > 0 ? std::max(1, static_cast<int>(std::lround(static_cast<float>(fontSize) * canvas.ScaleFactor()))) : 0;
+    style.fontSize = fontSize > 0 ? std::max(1, static_cast<int>(std::lround(static_cast<float>(fontSize) * scale))) : 0;
     style.normalTextColor = DrawnColor();
     style.hoverTextColor = style.normalTextColor;
     style.alignment = alignment;

@@ -45,6 +45,8 @@ public:
     void Describe(Schema& s) override;
 
     LayoutRect Rect() const;
+    // The rectangle this layout gives inside a parent rectangle.
+    LayoutRect RectIn(const LayoutRect& parent) const;
     Vec2 Size() const { return Rect().Size(); }
     // The canvas this widget is drawn on; null when it is on none.
     Canvas* GetCanvas() const;
@@ -65,6 +67,8 @@ public:
     float referenceHeight = 0.0f; ///< [Limit: >= 0] 0: one canvas unit is one pixel
 
     void Describe(Schema& s) override;
+    void OnEnable() override;
+    void OnDisable() override;
 
     float ScaleFactor() const;
     // The screen in canvas units.
@@ -72,7 +76,8 @@ public:
 };
 
 // A widget that draws: an image or a text. Only graphics catch the pointer, and only where
-// `raycastTarget` is on.
+// `raycastTarget` is on. A graphic needs a RectTransform on its object, except on the canvas object
+// itself, where it covers the screen.
 class Graphic : public Component {
 public:
     Color color{1.0f, 1.0f, 1.0f, 1.0f};
@@ -82,11 +87,9 @@ public:
     // The colour drawn: `color` times the tint of a button or slider that targets this graphic.
     Color DrawnColor() const;
     RectTransform* Layout() const;
-    // Where it is drawn, in screen pixels from the top left; false when it has no place (no
-    // RectTransform, and not on the canvas object, where it covers the screen).
-    bool ScreenRect(GuiRect& out) const;
-    bool ContainsScreenPoint(Vec2 screen) const;
-    virtual void Draw(Gui& gui, const Canvas& canvas) const = 0;
+    // Adds the graphic to the draw list at `rect` (screen pixels from the top left); `scale` is the
+    // canvas's pixels per unit.
+    virtual void Draw(Gui& gui, const GuiRect& rect, float scale) const = 0;
 
 private:
     friend class UiSystem;
@@ -100,7 +103,7 @@ public:
     Ref<Texture> sprite;
 
     void Describe(Schema& s) override;
-    void Draw(Gui& gui, const Canvas& canvas) const override;
+    void Draw(Gui& gui, const GuiRect& rect, float scale) const override;
 };
 
 // A text label. The font size is in canvas units (scaled with the canvas); 0 takes the skin's size.
@@ -113,7 +116,7 @@ public:
     bool wordWrap = true;
 
     void Describe(Schema& s) override;
-    void Draw(Gui& gui, const Canvas& canvas) const override;
+    void Draw(Gui& gui, const GuiRect& rect, float scale) const override;
 };
 
 // The tints of a button or slider in each of its states; the drawn colour is the graphic's colour

@@ -233,6 +233,12 @@ TEST_F(Widgets, WidgetsDrawInHierarchyOrderBeforeTheImmediateModeGui) {
     panel.SetEnabled(false);
     Step();
     EXPECT_EQ(LastPass().Commands().size(), 1u);
+
+    // An image on the canvas object itself covers the screen, under everything else.
+    canvasObject.AddComponent<Image>();
+    Step();
+    ASSERT_EQ(LastPass().Commands().size(), 2u);
+    EXPECT_EQ(LastPass().Commands()[0].rect, (GuiRect{0, 0, 1280, 720}));
 }
 
 TEST_F(Widgets, TouchButtonsReadAsPressedForOneFrameAndHoldTheirKey) {
