@@ -126,7 +126,8 @@ int RunHeadless(const Settings& s, const std::string& note) {
     if (s.frames) frames = *s.frames;
     else if (s.seconds) frames = static_cast<int>(std::ceil(*s.seconds / s.dt - 1e-9));
     if (!note.empty()) std::cout << note << '\n';
-    runtime.RunFrames(frames, static_cast<float>(s.dt));
+    frames = runtime.RunFrames(frames, static_cast<float>(s.dt));
+    if (runtime.QuitRequested()) std::cout << "gloam: the game quit\n";
 
     if (!s.dump.empty()) {
         std::ofstream dump(s.dump, std::ios::trunc);

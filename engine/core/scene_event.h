@@ -1,23 +1,22 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
-#include "engine/core/callback_list.h"
+#include "engine/core/component.h"
 #include "engine/core/describe.h"
-#include "engine/core/messages.h"
 #include "engine/core/object.h"
-#include "engine/core/scene_object.h"
 
 namespace gloam {
 
-// A call wired by the level designer: the message `method` sent to `target`.
+// A call wired by the level designer: an operation of a component by the name its Describe gives it
+// (a Method or a Message without argument for events without one, a Message taking the event's
+// argument otherwise; an operation without argument may be wired to any event and ignores its value).
 struct PersistentCall {
-    Ref<SceneObject> target;
+    Ref<Component> target;
     std::string method;
 
     void Describe(Schema& s) {
@@ -26,86 +25,168 @@ struct PersistentCall {
     }
 };
 
-// An event field of a component with no argument or one (a button's click, a slider's new value, a
-// joystick's output). It holds the designer's calls, read from the scene as
-// {"calls": [{"target": id, "method": "Name"}]}, and listeners added at run time. Invoke sends each
-// call as a message (with the argument, when there is one) and then calls each listener; it reaches
-// every listener present when it began, also when one of them adds or removes listeners.
-template <class... A>
+namespace detail {
+
+// Runs one persistent call; logs a warning naming the target and the method when it has no such
+// operation. `arg` is null for events without argument.
+void InvokePersistent(const PersistentCall& call, const MessageArg* arg, ArgKind kind, const char* event);
+// The event's argument type cannot be passed to an operation by name.
+void WarnUncallable(const PersistentCall& call);
+// Runs one listener, keeping an exception inside it: it is logged against `owner` when that is a
+// live component, or as a plain error.
+void RunListener(const std::function<void()>& call, const Object* owner, const char* event);
+
+template <class A>
+constexpr bool IsMessageArg() {
+    using D = std::remove_cvref_t<A>;
+    return std::is_same_v<D, float> || std::is_same_v<D, int> || std::is_same_v<D, std::string> ||
+           std::is_same_v<D, Vec3> || std::is_same_v<D, Vec2> || std::is_same_v<D, bool>;
+}
+
+// Whether an event with these arguments can call operations by name, and with which argument kind.
+template <class... Args>
+struct EventArg {
+    static constexpr bool callable = sizeof...(Args) == 0;
+    static constexpr ArgKind kind = ArgKind::None;
+};
+template <class A>
+struct EventArg<A> {
+    static constexpr bool callable = IsMessageArg<A>();
+    static constexpr ArgKind kind = [] {
+        if constexpr (IsMessageArg<A>()) return ArgKindOf<A>();
+        else return ArgKind::None;
+    }();
+};
+
+}  // namespace detail
+
+using ListenerId = std::uint64_t;
+
+// An event field of a widget (a button's click, a slider's new value) or of any component, read from
+// the scene as {"calls": [{"target": {"object": id, "type": "T"}, "method": "Name"}]}. Listeners added
+// in code run after the designer's calls, in the order they were added. Listeners may
+// add or remove listeners while the event runs; that takes effect at its next run. A listener whose
+// owner has been destroyed is skipped.
+template <class... Args>
 class SceneEvent {
-    static_assert(sizeof...(A) <= 1, "a scene event carries no argument or one");
-
 public:
-    using Listener = std::function<void(A...)>;
-    using ListenerId = typename CallbackList<A...>::Id;
-
+    // The scene file's calls. Only events without argument or with one float, int, bool, string,
+    // Vec2 or Vec3 argument can call operations by name.
     std::vector<PersistentCall> calls;
 
     void Describe(Schema& s) { s.Field("calls", calls); }
 
-    // A member function of a live object (a component, a data asset). It is skipped once the object
-    // is destroyed, and removed again by the same pair.
-    template <class C>
-        requires std::is_base_of_v<Object, C>
-    void AddListener(C& owner, void (C::*method)(A...)) {
-        const ListenerId id = listeners_.Add([handle = owner.GetHandle(), method](A... args) {
-            if (C* o = static_cast<C*>(ObjectTable::Lookup(handle))) (o->*method)(args...);
-        });
-        members_.push_back({id, owner.GetHandle(), KeyOf(method)});
+    // A method of a component (or any engine object). The pair is its identity: adding it twice
+    // runs it twice, and each RemoveListener takes away one occurrence.
+    template <class T, class C>
+        requires std::is_base_of_v<C, T>
+    void AddListener(T& target, void (C::*method)(Args...)) {
+        Listener l;
+        l.owner = static_cast<const Object&>(target).GetHandle();
+        l.hasOwner = true;
+        l.key = std::make_shared<MethodKey<C>>(method);
+        C* t = &target;
+        l.call = [t, method](Args... args) { (t->*method)(args...); };
+        l.id = ++nextId_;
+        listeners_.push_back(std::move(l));
     }
-    // Removes one occurrence of that pair, the earliest added; false when it was not there.
-    template <class C>
-        requires std::is_base_of_v<Object, C>
-    bool RemoveListener(C& owner, void (C::*method)(A...)) {
-        const std::string key = KeyOf(method);
-        for (auto it = members_.begin(); it != members_.end(); ++it) {
-            if (it->owner == owner.GetHandle() && it->method == key) {
-                listeners_.Remove(it->id);
-                members_.erase(it);
+    // Removes the most recently added occurrence of that method on that target; false when none is left.
+    template <class T, class C>
+        requires std::is_base_of_v<C, T>
+    bool RemoveListener(T& target, void (C::*method)(Args...)) {
+        const Handle owner = static_cast<const Object&>(target).GetHandle();
+        const MethodKey<C> key(method);
+        for (auto it = listeners_.rbegin(); it != listeners_.rend(); ++it)
+            if (it->hasOwner && it->owner == owner && it->key && it->key->Same(key)) {
+                listeners_.erase(std::next(it).base());
                 return true;
             }
-        }
         return false;
     }
 
-    // Any callable; removed by the id it returns.
-    ListenerId AddListener(Listener listener) { return listeners_.Add(std::move(listener)); }
-    bool RemoveListener(ListenerId id) { return listeners_.Remove(id); }
-    // The run-time listeners; the designer's calls stay.
-    void RemoveAllListeners() {
-        listeners_.Clear();
-        members_.clear();
-    }
-    std::size_t ListenerCount() const { return listeners_.Size(); }
-    bool Empty() const { return calls.empty() && listeners_.Empty(); }
-
-    void Invoke(A... args) const {
-        // A copy: a call may change the component that owns this event.
-        for (const PersistentCall& c : std::vector<PersistentCall>(calls)) {
-            SceneObject* target = c.target.Get();
-            if (!target || c.method.empty()) continue;
-            if constexpr (sizeof...(A) == 0) SendMessage(*target, c.method, Require::Receiver);
-            else SendMessage(*target, c.method, MessagePayload(args...), Require::Receiver);
+    // Any callable; `owner` (may be null) ends it when destroyed. Returns the id RemoveListener takes.
+    ListenerId AddListener(std::function<void(Args...)> call, const Object* owner = nullptr) {
+        Listener l;
+        if (owner) {
+            l.owner = owner->GetHandle();
+            l.hasOwner = true;
         }
-        listeners_.Raise(args...);
+        l.call = std::move(call);
+        const ListenerId id = l.id = ++nextId_;
+        listeners_.push_back(std::move(l));
+        return id;
+    }
+    bool RemoveListener(ListenerId id) {
+        return std::erase_if(listeners_, [id](const Listener& l) { return l.id == id; }) > 0;
+    }
+    void RemoveAllListeners() { listeners_.clear(); }
+    bool Empty() const { return calls.empty() && listeners_.empty(); }
+    // Listeners added in code whose owner still exists.
+    std::size_t ListenerCount() const {
+        std::size_t n = 0;
+        for (const Listener& l : listeners_) n += Alive(l) ? 1 : 0;
+        return n;
+    }
+
+    void Invoke(Args... args) const {
+        if constexpr (detail::EventArg<Args...>::callable) {
+            MessageArg arg;
+            const MessageArg* argPtr = nullptr;
+            if constexpr (sizeof...(Args) == 1) {
+                arg = MakeArg(args...);
+                argPtr = &arg;
+            }
+            for (const PersistentCall& c : std::vector<PersistentCall>(calls))
+                detail::InvokePersistent(c, argPtr, detail::EventArg<Args...>::kind, "event");
+        } else if (!calls.empty()) {
+            detail::WarnUncallable(calls.front());
+        }
+        const std::vector<Listener> snapshot = listeners_;
+        for (const Listener& l : snapshot) {
+            if (!Alive(l)) continue;
+            detail::RunListener([&] { l.call(args...); }, ObjectTable::Lookup(l.owner), "event listener");
+        }
     }
 
 private:
-    struct Member {
-        ListenerId id;
+    struct KeyBase {
+        virtual ~KeyBase() = default;
+        virtual bool Same(const KeyBase& other) const = 0;
+    };
+    template <class T>
+    struct MethodKey final : KeyBase {
+        explicit MethodKey(void (T::*m)(Args...)) : method(m) {}
+        bool Same(const KeyBase& other) const override {
+            const auto* o = dynamic_cast<const MethodKey*>(&other);
+            return o && o->method == method;
+        }
+        void (T::*method)(Args...);
+    };
+    struct Listener {
+        ListenerId id = 0;
         Handle owner;
-        std::string method;  ///< the member pointer's bytes, to find the pair again
+        bool hasOwner = false;
+        std::shared_ptr<const KeyBase> key;
+        std::function<void(Args...)> call;
     };
 
-    template <class M>
-    static std::string KeyOf(M method) {
-        std::string key(sizeof(M), '\0');
-        std::memcpy(key.data(), &method, sizeof(M));
-        return key;
+    static bool Alive(const Listener& l) { return !l.hasOwner || ObjectTable::Lookup(l.owner) != nullptr; }
+
+    template <class A>
+    static MessageArg MakeArg(const A& a) {
+        MessageArg m;
+        m.kind = detail::EventArg<A>::kind;
+        if constexpr (std::is_same_v<A, float>) m.f = a;
+        else if constexpr (std::is_same_v<A, int>) m.i = a;
+        else if constexpr (std::is_same_v<A, bool>) m.b = a;
+        else if constexpr (std::is_same_v<A, std::string>) m.s = &a;
+        else if constexpr (std::is_same_v<A, Vec3>) m.v = a;
+        else if constexpr (std::is_same_v<A, Vec2>) m.v2 = a;
+        return m;
     }
 
-    CallbackList<A...> listeners_;
-    std::vector<Member> members_;
+    std::vector<Listener> listeners_;
+    ListenerId nextId_ = 0;
 };
 
 }  // namespace gloam

@@ -20,6 +20,15 @@ static_assert(std::size(kKeyNames) == static_cast<std::size_t>(Key::Count));
 
 }  // namespace
 
+std::span<const EnumMember> EnumMembers(Key) {
+    static const std::vector<EnumMember> members = [] {
+        std::vector<EnumMember> m;
+        for (std::size_t i = 0; i < std::size(kKeyNames); ++i) m.emplace_back(kKeyNames[i], static_cast<std::int64_t>(i));
+        return m;
+    }();
+    return members;
+}
+
 const char* KeyName(Key key) {
     const auto i = static_cast<std::size_t>(key);
     return i < std::size(kKeyNames) ? kKeyNames[i] : "None";
@@ -151,6 +160,8 @@ void InputSystem::FeedScript() {
                 FeedPointerButton(false);
                 break;
             case ScriptedEvent::Kind::Touch: FeedTouchButton(e.touch); break;
+            case ScriptedEvent::Kind::MouseMotion: FeedMouseMotion(e.pointer); break;
+            case ScriptedEvent::Kind::Scroll: FeedScroll(e.scroll); break;
             case ScriptedEvent::Kind::Pause: world_.SendApplicationPause(true); break;
             case ScriptedEvent::Kind::Resume: world_.SendApplicationPause(false); break;
         }

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/describe.h"
 #include "engine/core/math.h"
 #include "engine/core/world.h"
 
@@ -25,18 +26,20 @@ enum class Key : std::uint8_t {
     Count,
 };
 
+std::span<const EnumMember> EnumMembers(Key);
 const char* KeyName(Key key);
 // Key::None for a name that is no key.
 Key KeyByName(std::string_view name);
 
 // One step of a scripted run: at a frame (from 1) or at a time (seconds of unscaled time).
 struct ScriptedEvent {
-    enum class Kind { KeyDown, KeyUp, PointerMove, PointerPress, PointerRelease, Touch, Pause, Resume };
+    enum class Kind { KeyDown, KeyUp, PointerMove, PointerPress, PointerRelease, Touch, Pause, Resume, MouseMotion, Scroll };
     std::optional<std::int64_t> frame;
     std::optional<double> time;
     Kind kind = Kind::KeyDown;
     gloam::Key key = gloam::Key::None;
-    Vec2 pointer{0.0f};
+    Vec2 pointer{0.0f};  ///< a pointer position, or the mouse motion in pixels (right and up positive)
+    float scroll = 0.0f; ///< wheel steps, away from the user positive
     std::string touch;
 };
 

@@ -4,6 +4,7 @@
 #include "engine/assets/texture.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/type_registry.h"
+#include "engine/ui/widgets.h"
 
 namespace gloam {
 
@@ -12,6 +13,7 @@ void RegisterEngineTypes(TypeRegistry& registry) {
     RegisterAssetTypes(registry);
     RegisterAnimationTypes(registry);
     RegisterAudioTypes(registry);
+    RegisterUiTypes(registry);
 }
 
 }  // namespace gloam

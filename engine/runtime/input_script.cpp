@@ -48,13 +48,23 @@ std::vector<ScriptedEvent> LoadInputScript(const std::filesystem::path& path) {
             if (!j["touch"].is_string() || j["touch"].get<std::string>().empty()) fail("touch: expected a button name");
             e.kind = ScriptedEvent::Kind::Touch;
             e.touch = j["touch"].get<std::string>();
+        } else if (j.contains("mouse")) {
+            const Json& m = j["mouse"];
+            if (!m.is_array() || m.size() != 2 || !m[0].is_number() || !m[1].is_number())
+                fail("mouse: expected [dx, dy] in pixels");
+            e.kind = ScriptedEvent::Kind::MouseMotion;
+            e.pointer = {m[0].get<float>(), m[1].get<float>()};
+        } else if (j.contains("scroll")) {
+            if (!j["scroll"].is_number()) fail("scroll: expected a number of wheel steps");
+            e.kind = ScriptedEvent::Kind::Scroll;
+            e.scroll = j["scroll"].get<float>();
         } else if (j.contains("application")) {
             const Json& a = j["application"];
             if (a == "pause") e.kind = ScriptedEvent::Kind::Pause;
             else if (a == "resume") e.kind = ScriptedEvent::Kind::Resume;
             else fail("application: expected \"pause\" or \"resume\"");
         } else {
-            fail("needs \"key\", \"pointer\", \"touch\" or \"application\"");
+            fail("needs \"key\", \"pointer\", \"touch\", \"mouse\", \"scroll\" or \"application\"");
         }
         events.push_back(std::move(e));
     }

@@ -12,6 +12,8 @@ namespace gloam {
 //   "key": "W", "action": "down" | "up"
 //   "pointer": [x, y], "action": "move" | "press" | "release"   (screen pixels, origin bottom left)
 //   "touch": "NVD"                                              (an on-screen button pressed that frame)
+//   "mouse": [dx, dy]                   (mouse motion in pixels, right and up positive: "Mouse X", "Mouse Y")
+//   "scroll": steps                     (wheel steps, away from the user positive: "MouseScrollWheel")
 //   "application": "pause" | "resume"
 // Throws ContentError naming the file, the line and the event.
 std::vector<ScriptedEvent> LoadInputScript(const std::filesystem::path& path);

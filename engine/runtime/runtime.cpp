@@ -1,13 +1,19 @@
 #include "engine/runtime/runtime.h"
 
+#include <cstdlib>
+
 #include "engine/animation/animation_system.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/countdown_timer.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/platform/analytics_sdk.h"
+#include "engine/platform/application.h"
 #include "engine/platform/display.h"
+#include "engine/platform/http.h"
+#include "engine/platform/preferences.h"
 #include "engine/ui/gui.h"
+#include "engine/ui/ui_system.h"
 
 namespace gloam {
 
@@ -23,9 +29,18 @@ Runtime::Runtime(RuntimeOptions options) {
     world_.AddSystem<AnalyticsSdk>(options.eventsPath);
     world_.AddSystem<AnimationSystem>();
     world_.AddSystem<AudioSystem>(MakeAudioBackend(options.audioDevice));
+    const std::filesystem::path preferences =
+        options.configDir.empty() ? std::filesystem::path() : options.configDir / PreferenceStore::kFileName;
     world_.AddSystem<RunEnvironment>(std::move(options));
     world_.AddSystem<Display>();
     world_.AddSystem<CountdownTimers>();
+    world_.AddSystem<PreferenceStore>(preferences);
+    world_.AddSystem<HttpClient>();
+    app_ = &world_.AddSystem<AppServices>();
+    // Set (even to nothing) to open links with another program; the tests set it empty, so links
+    // are only recorded.
+    if (const char* opener = std::getenv("GLOAM_LINK_OPENER")) app_->linkOpener = opener;
+    world_.AddSystem<UiSystem>(world_);
     // The GUI pass presents before the renderer, which paints its draw list.
     world_.AddSystem<GuiSystem>(world_);
     if (std::filesystem::exists(content_->Root() / "build.json")) {
@@ -78,8 +93,15 @@ void Runtime::Frame(float unscaledDt) {
     if (world_.HasSceneRequest()) LoadScene(world_.TakeSceneRequest());
 }
 
-void Runtime::RunFrames(int frames, float unscaledDt) {
-    for (int i = 0; i < frames; ++i) Frame(unscaledDt);
+int Runtime::RunFrames(int frames, float unscaledDt) {
+    int ran = 0;
+    while (ran < frames && !QuitRequested()) {
+        Frame(unscaledDt);
+        ++ran;
+    }
+    return ran;
 }
+
+bool Runtime::QuitRequested() const { return app_->QuitRequested(); }
 
 }  // namespace gloam

@@ -10,6 +10,8 @@
 
 namespace gloam {
 
+class AppServices;
+
 struct RuntimeOptions {
     std::filesystem::path contentDir;
     std::filesystem::path configDir;   ///< where preferences are kept
@@ -54,12 +56,16 @@ public:
     //  1 input, 2 time, 3 physics steps, 4 pointer, 5 start and frame, 6 delayed calls and routines,
     //  7 animation, audio and navigation, 8 GUI and rendering, 9 destruction and a requested scene load.
     void Frame(float unscaledDt);
-    void RunFrames(int frames, float unscaledDt);
+    // Runs up to `frames` frames, stopping after the frame in which the game asked to quit; returns
+    // the number of frames run.
+    int RunFrames(int frames, float unscaledDt);
+    bool QuitRequested() const;
 
 private:
     World world_;
     Content* content_;
     InputSystem* input_;
+    AppServices* app_;
     bool booted_ = false;
 };
 

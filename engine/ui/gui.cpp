@@ -4,6 +4,7 @@
 
 #include "engine/input/input.h"
 #include "engine/platform/display.h"
+#include "engine/ui/ui_system.h"
 
 namespace gloam {
 
@@ -44,8 +45,16 @@ void Gui::BeginPass(int screenWidth, int screenHeight, Vec2 pointer, bool presse
         pressPoint_ = pointer;
     }
     commands_.clear();
+    keptStyles_.clear();
     color = Color{};
 }
+
+void Gui::AddCommand(GuiCommand command) {
+    command.hovered = command.rect.Contains(pointer_);
+    commands_.push_back(std::move(command));
+}
+
+const GuiStyle* Gui::KeepStyle(GuiStyle style) { return &keptStyles_.emplace_back(std::move(style)); }
 
 GuiCommand& Gui::Add(GuiCommand::Kind kind, const GuiRect& rect, std::string_view text, const GuiStyle* style) {
     GuiCommand& c = commands_.emplace_back();
@@ -97,6 +106,8 @@ void GuiSystem::Present() {
         released = input->PointerReleased();
     }
     gui_.BeginPass(w, h, pointer, pressed, released);
+    // The widgets first, so that what components draw in OnGui lies over them.
+    if (const UiSystem* ui = world_.GetSystem<UiSystem>()) ui->Draw(gui_);
     world_.RunGui(gui_);
 }
 

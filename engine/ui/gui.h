@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -74,6 +75,11 @@ public:
     bool Button(const GuiRect& rect, std::string_view text, const GuiStyle* style = nullptr);
     void DrawTexture(const GuiRect& rect, const Ref<Texture>& texture);
 
+    // For the retained widgets, which draw into the same list: adds a finished command, and keeps a
+    // style alive until the next pass so that a command may point at it.
+    void AddCommand(GuiCommand command);
+    const GuiStyle* KeepStyle(GuiStyle style);
+
     // The tint of every element drawn after it is set, for the rest of the pass.
     Color color{1.0f, 1.0f, 1.0f, 1.0f};
 
@@ -91,6 +97,7 @@ private:
     bool pressStarted_ = false;  ///< the primary button is down since a press
     Vec2 pressPoint_{0.0f};
     std::vector<GuiCommand> commands_;
+    std::deque<GuiStyle> keptStyles_;  ///< a deque, so earlier styles stay where they are
 };
 
 // Runs the GUI pass once per frame at the start of step 8, before the renderer presents: reads the

@@ -172,11 +172,13 @@ TEST(InputScript, EveryEventKindIsRead) {
         {"frame": 3, "pointer": [1, 1], "action": "release"},
         {"frame": 4, "touch": "NVD"},
         {"frame": 5, "application": "pause"},
-        {"frame": 6, "application": "resume"}
+        {"frame": 6, "application": "resume"},
+        {"frame": 7, "mouse": [-4, 2.5]},
+        {"frame": 7, "scroll": -1}
     ]})");
     using Kind = gloam::ScriptedEvent::Kind;
     const auto events = gloam::LoadInputScript(file);
-    ASSERT_EQ(events.size(), 7u);
+    ASSERT_EQ(events.size(), 9u);
     EXPECT_EQ(events[0].kind, Kind::KeyUp);
     EXPECT_EQ(events[0].key, gloam::Key::LeftShift);
     EXPECT_EQ(events[0].frame, 2);
@@ -190,6 +192,10 @@ TEST(InputScript, EveryEventKindIsRead) {
     EXPECT_EQ(events[4].touch, "NVD");
     EXPECT_EQ(events[5].kind, Kind::Pause);
     EXPECT_EQ(events[6].kind, Kind::Resume);
+    EXPECT_EQ(events[7].kind, Kind::MouseMotion);
+    EXPECT_EQ(events[7].pointer, gloam::Vec2(-4.0f, 2.5f));
+    EXPECT_EQ(events[8].kind, Kind::Scroll);
+    EXPECT_EQ(events[8].scroll, -1.0f);
 }
 
 TEST(InputScript, BrokenEventsNameTheLineAndTheEvent) {
@@ -210,7 +216,9 @@ TEST(InputScript, BrokenEventsNameTheLineAndTheEvent) {
          R"(s.json:2: events[0]: a pointer event needs "action": "move", "press" or "release")"},
         {R"({"frame": 1, "touch": ""})", "s.json:2: events[0]: touch: expected a button name"},
         {R"({"frame": 1, "application": "quit"})", R"(s.json:2: events[0]: application: expected "pause" or "resume")"},
-        {R"({"frame": 1})", R"(s.json:2: events[0]: needs "key", "pointer", "touch" or "application")"},
+        {R"({"frame": 1, "mouse": [1, "up"]})", "s.json:2: events[0]: mouse: expected [dx, dy] in pixels"},
+        {R"({"frame": 1, "scroll": "up"})", "s.json:2: events[0]: scroll: expected a number of wheel steps"},
+        {R"({"frame": 1})", R"(s.json:2: events[0]: needs "key", "pointer", "touch", "mouse", "scroll" or "application")"},
     };
     TempFolder folder("script-errors");
     for (const Case& c : cases) {

@@ -27,11 +27,11 @@ public:
 
 class SceneEventTest : public gloam::test::CoreTest {};
 
-TEST_F(SceneEventTest, DesignerCallsGoAsMessagesBeforeRunTimeListeners) {
+TEST_F(SceneEventTest, DesignerCallsGoBeforeRunTimeListeners) {
     auto& sender = Make("Stick").AddComponent<Stick>();
     auto& target = Make("Player");
     auto& mover = target.AddComponent<Mover>();
-    sender.output.calls.push_back({&target, "Move"});
+    sender.output.calls.push_back({&mover, "Move"});
     sender.output.AddListener(mover, &Mover::Heard);
     Step();
     Journal::Clear();
@@ -57,7 +57,7 @@ TEST_F(SceneEventTest, RemovingTakesOneOccurrenceAndARaiseReachesEveryoneWhoWasT
     EXPECT_EQ(event.ListenerCount(), 1u);
 
     // The first listener removes every other one while the raise is under way.
-    SceneEvent<Vec2>::ListenerId self = 0;
+    gloam::ListenerId self = 0;
     self = event.AddListener([&](Vec2) {
         event.RemoveListener(mover, &Mover::Heard);
         event.RemoveListener(self);
@@ -78,7 +78,7 @@ TEST(SceneEventFile, CallsAreReadFromTheSceneByObjectIdAndMethod) {
     TempFolder content("scene-event");
     content.Write("scenes/Wired.json", R"({"objects": [
         {"id": "stick", "name": "Stick", "components": [{"type": "SceneEventStick",
-            "fields": {"output": {"calls": [{"target": "player", "method": "Move"}]}}}]},
+            "fields": {"output": {"calls": [{"target": {"object": "player", "type": "SceneEventMover"}, "method": "Move"}]}}}]},
         {"id": "player", "name": "Player", "components": [{"type": "SceneEventMover"}]}]})");
     gloam::Runtime runtime(OptionsFor(content.Path()));
     runtime.LoadSceneOrThrow("Wired");

@@ -103,7 +103,7 @@ TEST_F(ActionsTest, TheListenerChecksWhenEnabledThenEveryFrameAfterItsCooldown) 
         {"id": "c", "name": "Counter", "components": [{"type": "Counter"}]},
         {"id": "l", "name": "Listener", "components": [{"type": "ConditionListener", "fields": {
             "condition": "Yes", "refreshCooldown": 2,
-            "OnConditionTrue": {"calls": [{"target": "c", "method": "True"}]}}}]}
+            "OnConditionTrue": {"calls": [{"target": {"object": "c", "type": "Counter"}, "method": "True"}]}}}]}
     ]})");
     Start();
     ASSERT_TRUE(runtime->LoadScene("Hall"));
@@ -122,8 +122,8 @@ TEST_F(ActionsTest, AFalseCheckCanDeactivateItsObject) {
         {"id": "c", "name": "Counter", "components": [{"type": "Counter"}]},
         {"id": "l", "name": "Listener", "components": [{"type": "ConditionListener", "fields": {
             "condition": "No", "disableIfFalse": true,
-            "OnConditionTrue": {"calls": [{"target": "c", "method": "True"}]},
-            "OnConditionFalse": {"calls": [{"target": "c", "method": "False"}]}}}]}
+            "OnConditionTrue": {"calls": [{"target": {"object": "c", "type": "Counter"}, "method": "True"}]},
+            "OnConditionFalse": {"calls": [{"target": {"object": "c", "type": "Counter"}, "method": "False"}]}}}]}
     ]})");
     Start();
     ASSERT_TRUE(runtime->LoadScene("Hall"));

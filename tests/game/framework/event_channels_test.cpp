@@ -77,7 +77,7 @@ TEST_F(ChannelsTest, TheInvokerRaisesAndTheListenerFollowsItsComponentsLife) {
     Scene("Hall", R"({"objects": [
         {"id": "ring", "name": "Ring", "components": [{"type": "VoidEventInvoker", "fields": {"channel": "Bell"}}]},
         {"id": "ear", "name": "Ear", "components": [{"type": "VoidEventListener", "fields": {
-            "scriptableEvent": "Bell", "OnEvent": {"calls": [{"target": "echo", "method": "Invoke"}]}}}]},
+            "scriptableEvent": "Bell", "OnEvent": {"calls": [{"target": {"object": "echo", "type": "VoidEventInvoker"}, "method": "Invoke"}]}}}]},
         {"id": "echo", "name": "EchoInvoker", "components": [{"type": "VoidEventInvoker", "fields": {"channel": "Echo"}}]}
     ]})");
     Start();
