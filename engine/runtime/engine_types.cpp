@@ -2,12 +2,16 @@
 
 #include "engine/assets/texture.h"
 #include "engine/core/type_registry.h"
+#include "engine/navigation/navigation.h"
+#include "engine/physics/physics.h"
 
 namespace gloam {
 
 void RegisterEngineTypes(TypeRegistry& registry) {
     // Each engine part adds its Register call here.
     RegisterAssetTypes(registry);
+    RegisterPhysicsTypes(registry);
+    RegisterNavigationTypes(registry);
 }
 
 }  // namespace gloam

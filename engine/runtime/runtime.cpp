@@ -2,6 +2,8 @@
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/navigation/navigation.h"
+#include "engine/physics/physics.h"
 #include "engine/platform/display.h"
 #include "engine/ui/gui.h"
 
@@ -18,6 +20,9 @@ Runtime::Runtime(RuntimeOptions options) {
     content_ = &world_.AddSystem<Content>(world_, options.contentDir);
     world_.AddSystem<RunEnvironment>(std::move(options));
     world_.AddSystem<Display>();
+    // Physics before navigation: the navigation mesh is built from the colliders at a scene load.
+    world_.AddSystem<PhysicsSystem>(world_);
+    world_.AddSystem<NavigationSystem>(world_);
     // The GUI pass presents before the renderer, which paints its draw list.
     world_.AddSystem<GuiSystem>(world_);
     if (std::filesystem::exists(content_->Root() / "build.json")) {
