@@ -175,6 +175,14 @@ void PhysicsSystem::Rebuild(Collider& c) {
         if (dynamic) c.shape_->calculateLocalInertia(mass, inertia);
         auto* rb = new btRigidBody(btRigidBody::btRigidBodyConstructionInfo(mass, nullptr, c.shape_, inertia));
         rb->setWorldTransform(pose);
+        if (dynamic) {
+            // Projectiles move several times their size per step; a swept test keeps them out of walls.
+            btVector3 middle;
+            btScalar reach = 0;
+            c.inner_->getBoundingSphere(middle, reach);
+            rb->setCcdMotionThreshold(reach * 0.5f);
+            rb->setCcdSweptSphereRadius(reach * 0.4f);
+        }
         if (!dynamic) {
             rb->setCollisionFlags(rb->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
             rb->setActivationState(DISABLE_DEACTIVATION);
@@ -280,6 +288,7 @@ void PhysicsSystem::SyncBeforeStep() {
             b.pendingForce_ = Vec3(0.0f);
             rb->activate(true);
         }
+        b.stepStartVelocity_ = FromBt(rb->getLinearVelocity());
     }
 }
 
@@ -309,8 +318,9 @@ void PhysicsSystem::PhysicsStep(float fixedDt) {
 
 namespace {
 
+// The velocity a body had going into the step, before contacts changed it.
 Vec3 VelocityOf(const Collider& c) {
-    if (PhysicsBody* b = c.AttachedBody()) return b->velocity;
+    if (PhysicsBody* b = c.AttachedBody()) return b->StepStartVelocity();
     return Vec3(0.0f);
 }
 
@@ -335,8 +345,14 @@ void PhysicsSystem::GatherAndReport() {
         Collider* b = ColliderOf(m->getBody1());
         if (!a || !b) continue;
         bool touching = false;
-        for (int p = 0; p < points && !touching; ++p) touching = m->getContactPoint(p).getDistance() <= kTouching;
+        // A point that pushed the two apart this step counts too: the solver acts on points that
+        // are about to touch, so a fast body is slowed in the step before it is in contact.
+        for (int p = 0; p < points && !touching; ++p) {
+            const btManifoldPoint& pt = m->getContactPoint(p);
+            touching = pt.getDistance() <= kTouching || pt.getAppliedImpulse() > 0;
+        }
         if (!touching) continue;
+        if (a->Serial() > b->Serial()) std::swap(a, b);  // reports go to the older collider first
         const Touch touch{PairKey(*a, *b), a, b, m};
         (a->built_.isTrigger || b->built_.isTrigger ? triggers : solids).push_back(touch);
     }

@@ -33,7 +33,10 @@ void PhysicsBody::Describe(Schema& s) {
 
 // A body added to or taken from an object changes what its colliders are in the library.
 void PhysicsBody::OnCreate() {
-    if (PhysicsSystem* p = PhysicsSystem::Of(GetWorld())) p->MarkObjectDirty(Owner());
+    PhysicsSystem* p = PhysicsSystem::Of(GetWorld());
+    if (!p) return;
+    for (Collider* c : Owner().GetComponents<Collider>())
+        if (c->registered_) p->Rebuild(*c);
 }
 
 void PhysicsBody::OnDestroy() {

@@ -53,6 +53,8 @@ public:
     // Moves the body to a place at the next step (a teleport for a dynamic body).
     void MovePosition(Vec3 position);
     Collider* MainCollider() const { return main_; }
+    // The velocity going into the last step, before its contacts changed it.
+    Vec3 StepStartVelocity() const { return stepStartVelocity_; }
     bool IsSleeping() const;
 
 private:
@@ -64,6 +66,7 @@ private:
     Vec3 pendingVelocityChange_{0.0f};
     Vec3 writtenVelocity_{0.0f};       ///< what the last step wrote into velocity
     Vec3 writtenAngular_{0.0f};
+    Vec3 stepStartVelocity_{0.0f};
     struct Applied {
         float mass = -1.0f, drag = -1.0f, angularDrag = -1.0f;
         bool useGravity = true;
