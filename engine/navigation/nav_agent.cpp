@@ -157,6 +157,11 @@ void NavAgent::BeforeUpdate() {
     if (shouldHold && !holding_ && requested_) {
         const float zero[3] = {0.0f, 0.0f, 0.0f};
         crowd->requestMoveVelocity(index_, zero);
+        // Standing means standing: no sliding on at the old speed.
+        dtCrowdAgent* editable = crowd->getEditableAgent(index_);
+        dtVset(editable->vel, 0.0f, 0.0f, 0.0f);
+        dtVset(editable->dvel, 0.0f, 0.0f, 0.0f);
+        dtVset(editable->nvel, 0.0f, 0.0f, 0.0f);
         holding_ = true;
     } else if (!shouldHold && holding_) {
         RequestTarget();
