@@ -48,8 +48,8 @@ void CharacterController::Describe(Schema& s) {
     s.Field("skinWidth", skinWidth);
 }
 
-ShapeKey CharacterController::Key() const {
-    ShapeKey k = Collider::Key();
+ShapeKey CharacterController::Key(Vec3 scale) const {
+    ShapeKey k = Collider::Key(scale);
     k.kind = 5;
     k.radius = radius;
     k.height = height;

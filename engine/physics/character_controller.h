@@ -48,7 +48,7 @@ public:
     Vec3 Velocity() const { return velocity_; }
 
 protected:
-    ShapeKey Key() const override;
+    ShapeKey Key(Vec3 scale) const override;
     btCollisionShape* MakeShape(const ShapeKey& key, bool forDynamicBody) override;
     bool IsController() const override { return true; }
 

@@ -48,10 +48,10 @@ void Collider::OnDestroy() {
     if (system_) system_->Unregister(*this);
 }
 
-ShapeKey Collider::Key() const {
+ShapeKey Collider::Key(Vec3 scale) const {
     ShapeKey k;
     k.center = center;
-    k.scale = GetTransform().LossyScale();
+    k.scale = scale;
     k.isTrigger = isTrigger;
     k.layer = Owner().Layer();
     return k;
@@ -75,8 +75,8 @@ void BoxCollider::Describe(Schema& s) {
     s.Field("size", size);
 }
 
-ShapeKey BoxCollider::Key() const {
-    ShapeKey k = Collider::Key();
+ShapeKey BoxCollider::Key(Vec3 scale) const {
+    ShapeKey k = Collider::Key(scale);
     k.kind = 1;
     k.size = size;
     return k;
@@ -97,8 +97,8 @@ void SphereCollider::Describe(Schema& s) {
     s.Field("radius", radius);
 }
 
-ShapeKey SphereCollider::Key() const {
-    ShapeKey k = Collider::Key();
+ShapeKey SphereCollider::Key(Vec3 scale) const {
+    ShapeKey k = Collider::Key(scale);
     k.kind = 2;
     k.radius = radius;
     return k;
@@ -115,8 +115,8 @@ void CapsuleCollider::Describe(Schema& s) {
     s.Field("direction", direction);
 }
 
-ShapeKey CapsuleCollider::Key() const {
-    ShapeKey k = Collider::Key();
+ShapeKey CapsuleCollider::Key(Vec3 scale) const {
+    ShapeKey k = Collider::Key(scale);
     k.kind = 3;
     k.radius = radius;
     k.height = height;
@@ -144,8 +144,8 @@ void MeshCollider::Describe(Schema& s) {
     s.Field("triangles", triangles);
 }
 
-ShapeKey MeshCollider::Key() const {
-    ShapeKey k = Collider::Key();
+ShapeKey MeshCollider::Key(Vec3 scale) const {
+    ShapeKey k = Collider::Key(scale);
     k.kind = 4;
     k.meshVersion = vertices.size() * 1000003u + triangles.size();
     return k;

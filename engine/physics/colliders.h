@@ -61,7 +61,7 @@ protected:
     friend class PhysicsSystem;
     friend class PhysicsBody;
 
-    virtual ShapeKey Key() const;
+    virtual ShapeKey Key(Vec3 scale) const;  ///< `scale`: the object's lossy scale
     // The shape in the collider's own frame (centre not applied), at the given scale.
     virtual btCollisionShape* MakeShape(const ShapeKey& key, bool forDynamicBody) = 0;
     virtual bool IsController() const { return false; }
@@ -89,7 +89,7 @@ public:
     void AppendTriangles(std::vector<Vec3>& vertices, std::vector<int>& indices) const override;
 
 protected:
-    ShapeKey Key() const override;
+    ShapeKey Key(Vec3 scale) const override;
     btCollisionShape* MakeShape(const ShapeKey& key, bool forDynamicBody) override;
 };
 
@@ -100,7 +100,7 @@ public:
     void Describe(Schema& s) override;
 
 protected:
-    ShapeKey Key() const override;
+    ShapeKey Key(Vec3 scale) const override;
     btCollisionShape* MakeShape(const ShapeKey& key, bool forDynamicBody) override;
 };
 
@@ -113,7 +113,7 @@ public:
     void Describe(Schema& s) override;
 
 protected:
-    ShapeKey Key() const override;
+    ShapeKey Key(Vec3 scale) const override;
     btCollisionShape* MakeShape(const ShapeKey& key, bool forDynamicBody) override;
 };
 
@@ -129,7 +129,7 @@ public:
     void AppendTriangles(std::vector<Vec3>& vertices, std::vector<int>& indices) const override;
 
 protected:
-    ShapeKey Key() const override;
+    ShapeKey Key(Vec3 scale) const override;
     btCollisionShape* MakeShape(const ShapeKey& key, bool forDynamicBody) override;
 
 private:

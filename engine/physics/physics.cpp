@@ -63,6 +63,9 @@ PhysicsSystem::PhysicsSystem(World& world)
     bullet_->filter.system = this;
     bullet_->broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&bullet_->filter);
     bullet_->world.setGravity(ToBt(settings_.gravity));
+    // Static colliders sleep and keep their boxes until they are moved; everything that moves is
+    // kept awake and updated each step.
+    bullet_->world.setForceUpdateAllAabbs(false);
     std::fill(std::begin(layerMatrix_), std::end(layerMatrix_), 0xffffffffu);
 }
 
@@ -153,7 +156,7 @@ void PhysicsSystem::Rebuild(Collider& c) {
     c.moving_ = body != nullptr || c.IsController();
     c.dynamic_ = dynamic;
 
-    c.built_ = c.Key();
+    c.built_ = c.Key(c.GetTransform().LossyScale());
     c.inner_ = c.MakeShape(c.built_, dynamic);
     const Vec3 offset = c.built_.center * c.built_.scale;
     if (offset == Vec3(0.0f)) {
@@ -196,7 +199,7 @@ void PhysicsSystem::Rebuild(Collider& c) {
         object->setWorldTransform(pose);
         object->setCollisionFlags(c.moving_ ? btCollisionObject::CF_KINEMATIC_OBJECT
                                             : btCollisionObject::CF_STATIC_OBJECT);
-        if (c.moving_) object->setActivationState(DISABLE_DEACTIVATION);
+        object->setActivationState(c.moving_ ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     }
     if (c.built_.isTrigger) {
         object->setCollisionFlags(object->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
@@ -220,15 +223,19 @@ void PhysicsSystem::Rebuild(Collider& c) {
 
 void PhysicsSystem::SyncBeforeStep() {
     std::erase(colliders_, nullptr);
+    dynamic_.clear();
     // Indexing, as a rebuild may mark (never add or remove) colliders.
     for (std::size_t i = 0; i < colliders_.size(); ++i) {
         Collider& c = *colliders_[i];
-        if (c.dirty_ || !(c.Key() == c.built_) || (c.body_ && c.body_->main_ == &c &&
-                                                   c.body_->isKinematic != c.body_->kinematicBuilt_))
-            Rebuild(c);
         const Transform& t = c.GetTransform();
-        const Vec3 p = t.Position();
-        const Quat q = t.Rotation();
+        // Most colliders sit on root objects, whose world pose is their local one.
+        const bool root = t.Parent() == nullptr;
+        const Vec3 p = root ? t.LocalPosition() : t.Position();
+        const Quat q = root ? t.LocalRotation() : t.Rotation();
+        const Vec3 scale = root ? t.LocalScale() : t.LossyScale();
+        if (c.dirty_ || !(c.Key(scale) == c.built_) ||
+            (c.body_ && c.body_->main_ == &c && c.body_->isKinematic != c.body_->kinematicBuilt_))
+            Rebuild(c);
         if (p != c.lastPosition_ || q != c.lastRotation_) {
             c.lastPosition_ = p;
             c.lastRotation_ = q;
@@ -237,6 +244,7 @@ void PhysicsSystem::SyncBeforeStep() {
             else bullet_->world.updateSingleAabb(c.object_);
         }
         if (!c.dynamic_ || c.body_->main_ != &c) continue;
+        dynamic_.push_back(&c);
 
         PhysicsBody& b = *c.body_;
         auto* rb = static_cast<btRigidBody*>(c.object_);
@@ -293,8 +301,8 @@ void PhysicsSystem::SyncBeforeStep() {
 }
 
 void PhysicsSystem::SyncAfterStep() {
-    for (Collider* cp : colliders_) {
-        if (!cp || !cp->dynamic_) continue;
+    for (Collider* cp : dynamic_) {
+        if (!cp || !cp->dynamic_ || !cp->registered_) continue;
         Collider& c = *cp;
         auto* rb = static_cast<btRigidBody*>(c.object_);
         const btTransform& pose = rb->getWorldTransform();

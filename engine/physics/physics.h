@@ -159,6 +159,7 @@ private:
     std::unique_ptr<Bullet> bullet_;
     std::unique_ptr<PairState> pairs_;
     std::vector<Collider*> colliders_;  ///< live, in registration order; holes are compacted per step
+    std::vector<Collider*> dynamic_;    ///< this step's colliders that carry a dynamic body
     PhysicsSettings settings_;
     std::uint32_t layerMatrix_[32];
     std::uint64_t nextSerial_ = 1;
