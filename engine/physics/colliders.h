@@ -45,7 +45,7 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
 
-    // The body this collider moves with (on the same object), or nullptr.
+    // The body this collider moves with (on its object or the nearest ancestor), or nullptr.
     PhysicsBody* AttachedBody() const { return body_; }
     // The world-space box around the collider, as last synced.
     void Bounds(Vec3& min, Vec3& max) const;

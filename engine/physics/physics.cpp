@@ -37,6 +37,7 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
     const Collider* b = ColliderOf(o1);
     if (!a || !b) return (p0->m_collisionFilterGroup & p1->m_collisionFilterMask) != 0;
     if (&a->Owner() == &b->Owner()) return false;
+    if (a->AttachedBody() && a->AttachedBody() == b->AttachedBody()) return false;
     if (!system->LayersCollide(o0->getUserIndex(), o1->getUserIndex())) return false;
     const bool aMoves = o0->getUserIndex2() & 1, bMoves = o1->getUserIndex2() & 1;
     const bool aDynamic = o0->getUserIndex2() & 2, bDynamic = o1->getUserIndex2() & 2;
@@ -112,7 +113,7 @@ void PhysicsSystem::DropPairsOf(const Collider& c) {
 }
 
 void PhysicsSystem::MarkObjectDirty(SceneObject& object) {
-    for (Collider* other : object.GetComponents<Collider>()) other->dirty_ = true;
+    for (Collider* other : object.GetComponentsInChildren<Collider>(true)) other->dirty_ = true;
 }
 
 std::vector<Collider*> PhysicsSystem::LiveColliders() const {
@@ -138,15 +139,16 @@ void PhysicsSystem::Rebuild(Collider& c) {
     c.dirty_ = false;
     if (!c.registered_) return;
 
-    PhysicsBody* body = c.IsController() ? nullptr : c.Owner().GetComponent<PhysicsBody>();
+    // A body moves the colliders of its object and of its children; the nearest one up the tree wins.
+    PhysicsBody* body = c.IsController() ? nullptr : c.Owner().GetComponentInParent<PhysicsBody>();
     bool isMain = false;
     if (body) {
         Collider* main = nullptr;
-        for (Collider* o : c.Owner().GetComponents<Collider>())
+        for (Collider* o : body->Owner().GetComponents<Collider>())
             if (o->registered_ && !o->IsController() && (!main || (main->isTrigger && !o->isTrigger))) main = o;
         if (body->main_ != main) {
             body->main_ = main;
-            MarkObjectDirty(c.Owner());
+            MarkObjectDirty(body->Owner());
             c.dirty_ = false;
         }
         isMain = main == &c;

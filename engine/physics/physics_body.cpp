@@ -35,14 +35,14 @@ void PhysicsBody::Describe(Schema& s) {
 void PhysicsBody::OnCreate() {
     PhysicsSystem* p = PhysicsSystem::Of(GetWorld());
     if (!p) return;
-    for (Collider* c : Owner().GetComponents<Collider>())
+    for (Collider* c : Owner().GetComponentsInChildren<Collider>(true))
         if (c->registered_) p->Rebuild(*c);
 }
 
 void PhysicsBody::OnDestroy() {
     PhysicsSystem* p = PhysicsSystem::Of(GetWorld());
     if (!p) return;
-    for (Collider* c : Owner().GetComponents<Collider>()) {
+    for (Collider* c : Owner().GetComponentsInChildren<Collider>(true)) {
         c->body_ = nullptr;
         if (c->registered_) p->Rebuild(*c);
     }

@@ -32,7 +32,7 @@ enum BodyConstraints : int {
 // Makes its object's collider move under physics: gravity, forces, contacts. A kinematic body
 // follows its object's transform instead and pushes dynamic bodies out of its way. The body's shape is
 // its object's first solid collider (the first trigger when all are triggers); further colliders on
-// the object follow it.
+// the object and the colliders of its children follow it and never touch each other.
 class PhysicsBody : public Component {
 public:
     float mass = 1.0f;          ///< kilograms, > 0

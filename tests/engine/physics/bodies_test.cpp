@@ -115,6 +115,20 @@ TEST_F(Bodies, AKinematicBodyFollowsItsTransformAndPushesCratesAside) {
     EXPECT_GT(crate.GetTransform().Position().x, 0.8f);
 }
 
+TEST_F(Bodies, ChildCollidersMoveWithTheBodyAndNeverTouchIt) {
+    PhysicsBody& crate = Crate({0, 3, 0});
+    // A handle overlapping the crate: were it a collider of its own it would push the crate away.
+    SphereCollider& handle = Solid<SphereCollider>("Handle", {0, 3.4f, 0}, &crate.Owner());
+    Recording(Box("Volume", {0, 0.5f, 0}, {3, 1, 3}, true));
+    StepPhysics(80);
+    EXPECT_EQ(handle.AttachedBody(), &crate);
+    EXPECT_NEAR(crate.GetTransform().Position().x, 0.0f, 1e-3f);
+    EXPECT_NEAR(crate.GetTransform().Position().y, 0.5f, 0.05f);
+    EXPECT_NEAR(handle.GetTransform().Position().y, 0.9f, 0.05f);
+    EXPECT_FALSE(Journal::Has("Crate.OnCollision(Handle)"));
+    EXPECT_TRUE(Journal::Has("Volume.OnTriggerEnter(Handle)"));  // it counts as moving, for triggers
+}
+
 TEST_F(Bodies, RemovingTheBodyLeavesAStaticCollider) {
     PhysicsBody& crate = Crate({0, 3, 0});
     StepPhysics(2);

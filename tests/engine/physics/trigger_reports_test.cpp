@@ -1,3 +1,4 @@
+#include "engine/physics/bullet_glue.h"
 #include "tests/engine/physics/physics_test_support.h"
 
 namespace gloam::test {
@@ -77,6 +78,15 @@ TEST_F(TriggerReports, AVolumeActivatedAroundABodyReportsItInItsFirstStep) {
 // inside enters again.
 enum class TakeOut { Deactivate, DisableCollider, DisableVolume };
 
+std::string TakeOutName(const ::testing::TestParamInfo<TakeOut>& info) {
+    switch (info.param) {
+        case TakeOut::Deactivate: return "Deactivate";
+        case TakeOut::DisableCollider: return "DisableCollider";
+        case TakeOut::DisableVolume: return "DisableVolume";
+    }
+    return "Unknown";
+}
+
 class TriggerTakeOut : public TriggerReports, public ::testing::WithParamInterface<TakeOut> {};
 
 TEST_P(TriggerTakeOut, EndsTheContactWithoutALeaveAndBringingBackEntersAgain) {
@@ -100,7 +110,8 @@ TEST_P(TriggerTakeOut, EndsTheContactWithoutALeaveAndBringingBackEntersAgain) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TriggerTakeOut,
-                         ::testing::Values(TakeOut::Deactivate, TakeOut::DisableCollider, TakeOut::DisableVolume));
+                         ::testing::Values(TakeOut::Deactivate, TakeOut::DisableCollider, TakeOut::DisableVolume),
+                         TakeOutName);
 
 TEST_F(TriggerReports, DestroyingAColliderInsideReportsNoLeave) {
     PhysicsBody& mover = Mover("Mover", {0, 0, 0});
@@ -140,6 +151,8 @@ TEST_F(TriggerReports, LayersThatDoNotMeetAreNeverPaired) {
     mover.GetTransform().SetPosition({0, 0, 0});
     StepPhysics(2);
     EXPECT_TRUE(Journal::Take().empty());
+    // Filtered in the broadphase: the pair never reaches the narrow phase.
+    EXPECT_EQ(physics().Library().dispatcher.getNumManifolds(), 0);
     physics().SetLayerCollision(0, 9, true);
     StepPhysics();
     EXPECT_TRUE(Journal::Has("Volume.OnTriggerEnter(Mover)"));
