@@ -243,13 +243,13 @@ void BM_RawTriggerReports(benchmark::State& state) {
             o->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE);
             o->setActivationState(DISABLE_DEACTIVATION);
             scene.world.addCollisionObject(o.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
-            auto m = std::make_unique<btCollisionObject>();
-            m->setCollisionShape(&sphere);
+            // A kinematic body, as Bullet has them: a massless rigid body moved by the program.
+            auto m = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(0, nullptr, &sphere));
             const Vec3 q = SwingPosition(i / 20, 0);
             m->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(q.x, q.y, q.z)));
             m->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT);
             m->setActivationState(DISABLE_DEACTIVATION);
-            scene.world.addCollisionObject(m.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+            scene.world.addRigidBody(m.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
             movers.push_back(m.get());
             owned.push_back(std::move(m));
         } else {
@@ -291,7 +291,10 @@ void BM_RawTriggerReports(benchmark::State& state) {
         reports += static_cast<std::int64_t>(last.size() - std::min(j, last.size()));
         std::swap(last, now);
     }
-    for (auto& o : owned) scene.world.removeCollisionObject(o.get());
+    for (auto& o : owned) {
+        if (auto* rb = btRigidBody::upcast(o.get())) scene.world.removeRigidBody(rb);
+        else scene.world.removeCollisionObject(o.get());
+    }
     state.counters["reports"] = static_cast<double>(reports) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_RawTriggerReports);

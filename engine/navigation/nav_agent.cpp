@@ -3,6 +3,7 @@
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/scene_object.h"
@@ -131,10 +132,14 @@ bool NavAgent::CalculatePath(Vec3 target, NavPath& path) const {
 void NavAgent::PushParameters() {
     dtCrowd* crowd = system_->Crowd();
     dtCrowdAgentParams p = crowd->getAgent(index_)->params;
-    if (p.maxSpeed != speed || p.maxAcceleration != acceleration || p.height != height) {
+    const float r = std::clamp(radius, 0.05f, 2.0f);
+    if (p.maxSpeed != speed || p.maxAcceleration != acceleration || p.height != height || p.radius != r) {
         p.maxSpeed = std::max(speed, 0.0f);
         p.maxAcceleration = std::max(acceleration, 0.0f);
         p.height = height;
+        p.radius = r;
+        p.collisionQueryRange = r * 12.0f;
+        p.pathOptimizationRange = r * 30.0f;
         crowd->updateAgentParameters(index_, &p);
     }
 }

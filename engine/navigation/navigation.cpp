@@ -309,7 +309,7 @@ void NavigationSystem::AddAgent(NavAgent& agent) {
     const Vec3 feet = agent.GetTransform().Position() - Vec3(0.0f, agent.baseOffset, 0.0f);
     if (!SamplePosition(feet, hit, std::max(agent.height, 1.0f), agent.areaMask)) return;
     dtCrowdAgentParams p{};
-    p.radius = std::min(agent.radius, kMaxAgentRadius);
+    p.radius = std::clamp(agent.radius, 0.05f, kMaxAgentRadius);
     p.height = agent.height;
     p.maxAcceleration = agent.acceleration;
     p.maxSpeed = agent.speed;

@@ -62,11 +62,14 @@ protected:
     friend class PhysicsBody;
 
     virtual ShapeKey Key(Vec3 scale) const;  ///< `scale`: the object's lossy scale
+    // Whether the fields of this kind of shape still match what it was built from.
+    virtual bool SameShape(const ShapeKey& built) const { return Key(built.scale) == built; }
     // The shape in the collider's own frame (centre not applied), at the given scale.
     virtual btCollisionShape* MakeShape(const ShapeKey& key, bool forDynamicBody) = 0;
     virtual bool IsController() const { return false; }
 
     PhysicsSystem* system_ = nullptr;
+    const Transform* transform_ = nullptr;  ///< its object's, kept for the per-step pose check
     btCollisionObject* object_ = nullptr;  ///< a btRigidBody when this collider carries its body
     btCollisionShape* shape_ = nullptr;      ///< the compound that places the shape at the centre
     btCollisionShape* inner_ = nullptr;
@@ -90,6 +93,7 @@ public:
 
 protected:
     ShapeKey Key(Vec3 scale) const override;
+    bool SameShape(const ShapeKey& built) const override { return size == built.size; }
     btCollisionShape* MakeShape(const ShapeKey& key, bool forDynamicBody) override;
 };
 
@@ -101,6 +105,7 @@ public:
 
 protected:
     ShapeKey Key(Vec3 scale) const override;
+    bool SameShape(const ShapeKey& built) const override { return radius == built.radius; }
     btCollisionShape* MakeShape(const ShapeKey& key, bool forDynamicBody) override;
 };
 

@@ -84,6 +84,7 @@ void PhysicsSystem::Register(Collider& c) {
     if (c.registered_) return;
     c.registered_ = true;
     c.system_ = this;
+    c.transform_ = &c.GetTransform();
     if (c.serial_ == 0) c.serial_ = nextSerial_++;
     colliders_.push_back(&c);
     MarkObjectDirty(c.Owner());
@@ -227,15 +228,22 @@ void PhysicsSystem::SyncBeforeStep() {
     std::erase(colliders_, nullptr);
     dynamic_.clear();
     // Indexing, as a rebuild may mark (never add or remove) colliders.
-    for (std::size_t i = 0; i < colliders_.size(); ++i) {
+    const std::size_t count = colliders_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        // Every collider's transform is read each step; fetching a few ahead hides the memory latency.
+        if (i + 8 < count) __builtin_prefetch(colliders_[i + 8]);
+        if (i + 4 < count) __builtin_prefetch(colliders_[i + 4]->transform_);
         Collider& c = *colliders_[i];
-        const Transform& t = c.GetTransform();
+        const Transform& t = *c.transform_;
         // Most colliders sit on root objects, whose world pose is their local one.
         const bool root = t.Parent() == nullptr;
         const Vec3 p = root ? t.LocalPosition() : t.Position();
         const Quat q = root ? t.LocalRotation() : t.Rotation();
         const Vec3 scale = root ? t.LocalScale() : t.LossyScale();
-        if (c.dirty_ || !(c.Key(scale) == c.built_) ||
+        const ShapeKey& built = c.built_;
+        const bool same = scale == built.scale && c.center == built.center && c.Owner().Layer() == built.layer &&
+                          (c.isTrigger == built.isTrigger || c.IsController()) && c.SameShape(built);
+        if (c.dirty_ || !same ||
             (c.body_ && c.body_->main_ == &c && c.body_->isKinematic != c.body_->kinematicBuilt_))
             Rebuild(c);
         if (p != c.lastPosition_ || q != c.lastRotation_) {
