@@ -98,12 +98,11 @@ void NavAgent::ResetPath() {
 
 bool NavAgent::Warp(Vec3 position) {
     if (!system_) return false;
-    NavigationSystem* n = system_;
-    n->RemoveAgent(*this);
     hasDestination_ = requested_ = holding_ = invalid_ = partial_ = false;
     remaining_ = kInfinity;
+    link_ = {};
     GetTransform().SetPosition(position);
-    n->AddAgent(*this);
+    system_->Place(*this);
     return index_ >= 0;
 }
 

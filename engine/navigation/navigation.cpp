@@ -299,7 +299,17 @@ int NavigationSystem::FilterFor(int areaMask) {
 void NavigationSystem::AddAgent(NavAgent& agent) {
     if (std::find(agents_.begin(), agents_.end(), &agent) == agents_.end()) agents_.push_back(&agent);
     agent.system_ = this;
-    if (!crowd_ || agent.index_ >= 0) return;
+    if (agent.index_ < 0) Place(agent);
+}
+
+// Puts the agent into the crowd where its object stands (again, when it was there already). The
+// list of agents is left as it is, so this may run while the list is walked.
+void NavigationSystem::Place(NavAgent& agent) {
+    if (!crowd_) return;
+    if (agent.index_ >= 0) {
+        crowd_->removeAgent(agent.index_);
+        agent.index_ = -1;
+    }
     const auto placed = std::count_if(agents_.begin(), agents_.end(), [](const NavAgent* a) { return a->index_ >= 0; });
     if (placed >= crowdCapacity_) {
         ResetCrowd(crowdCapacity_ * 2);  // places every agent again, this one included

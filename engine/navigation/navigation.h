@@ -84,6 +84,7 @@ public:
 
     void AddAgent(NavAgent& agent);
     void RemoveAgent(NavAgent& agent);
+    void Place(NavAgent& agent);
 
 private:
     void Clear();

@@ -32,6 +32,8 @@ void FirstPersonController::OnFrame() {
     if (!controller_) controller_ = Owner().GetComponent<CharacterController>();
     if (!controller_) return;
     const float dt = Time::DeltaTime();
+    // Paused (time scale 0): no walking and no turning either.
+    if (dt <= 0.0f) return;
     Transform& t = GetTransform();
 
     const float turn = Input::GetAxis("Mouse X") * turnSensitivity;

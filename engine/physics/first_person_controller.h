@@ -9,7 +9,7 @@ class CharacterController;
 // The player's legs: walks with W, A, S, D, runs while left Shift is held, jumps with Space and turns
 // about the vertical axis with the horizontal mouse axis, moving the CharacterController on its
 // object. While disabled it does nothing at all: no turning, no falling, and it keeps no speed
-// for when it is enabled again.
+// for when it is enabled again. At time scale 0 it stands still and does not turn.
 class FirstPersonController : public Component {
 public:
     float walkSpeed = 5.0f;          ///< metres per second

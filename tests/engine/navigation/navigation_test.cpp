@@ -88,6 +88,18 @@ TEST_F(Navigation, StoppedOrPausedAgentsStandStill) {
     EXPECT_GT(agent.GetTransform().Position().x, stoppedAt.x + 0.5f);
 }
 
+TEST_F(Navigation, AnAgentMovedByTheGameWalksOnFromWhereItWasPut) {
+    ASSERT_TRUE(nav().Build());
+    NavAgent& agent = Agent({-10, 0, 0});
+    agent.SetDestination({-2, 0, 0});
+    Step(10);
+    agent.GetTransform().SetPosition({-6, 0, 3});
+    Step();
+    EXPECT_LT(glm::length(agent.GetTransform().Position() - Vec3(-6, 0, 3)), 0.2f);
+    StepUntil([&] { return agent.HasPath() && agent.RemainingDistance() <= 0.1f; });
+    EXPECT_LT(glm::length(agent.GetTransform().Position() - Vec3(-2, 0, 0)), 0.2f);
+}
+
 TEST_F(Navigation, AnUnreachablePointGivesAPartialPath) {
     ASSERT_TRUE(nav().Build());
     NavPath path;

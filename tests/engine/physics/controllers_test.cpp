@@ -122,6 +122,17 @@ TEST_F(FirstPerson, JumpsOnlyFromTheGround) {
     EXPECT_NEAR(Where().y, ground, 0.1f);  // held Space does not jump again
 }
 
+TEST_F(FirstPerson, StandsAndKeepsItsHeadingWhilePaused) {
+    Step(10);
+    Time::SetTimeScale(0.0f);
+    input().FeedKey(Key::W, true);
+    input().FeedMouseMotion({300, 0});
+    const Vec3 at = Where();
+    Step(10);
+    EXPECT_EQ(Where(), at);
+    EXPECT_EQ(player.GetTransform().Forward(), kForward);
+}
+
 TEST_F(FirstPerson, StopsCompletelyWhileDisabled) {
     Step(10);
     input().FeedKey(Key::W, true);
