@@ -41,6 +41,24 @@ TEST(TriggerWalkScene, ThePlayerWalksThroughTheCheckpointOnScriptedKeys) {
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }
 
+TEST(TriggerWalkScene, TheSameInputGivesTheSameWalk) {
+    auto walk = [] {
+        RuntimeOptions options;
+        options.contentDir = GLOAM_SOURCE_CONTENT;
+        Runtime runtime(options);
+        runtime.LoadSceneOrThrow("TriggerWalk");
+        runtime.GetInput().SetScript(
+            LoadInputScript(std::filesystem::path(GLOAM_SOURCE_CONTENT) / "trigger_walk_input.json"));
+        std::vector<Vec3> track;
+        for (int i = 0; i < 20; ++i) {
+            runtime.RunFrames(10, 0.02f);
+            track.push_back(runtime.GetWorld().FindWithTag("Player")->GetTransform().Position());
+        }
+        return track;
+    };
+    EXPECT_EQ(walk(), walk());
+}
+
 TEST(TriggerWalkScene, BadPhysicsSettingsNameTheFileAndTheField) {
     World world;
     const Json settings = Json::parse(R"({"physics": {"playerLayer": "Nobody"}})");
