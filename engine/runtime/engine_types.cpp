@@ -4,6 +4,8 @@
 #include "engine/assets/texture.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/type_registry.h"
+#include "engine/navigation/navigation.h"
+#include "engine/physics/physics.h"
 #include "engine/ui/widgets.h"
 
 namespace gloam {
@@ -14,6 +16,8 @@ void RegisterEngineTypes(TypeRegistry& registry) {
     RegisterAnimationTypes(registry);
     RegisterAudioTypes(registry);
     RegisterUiTypes(registry);
+    RegisterPhysicsTypes(registry);
+    RegisterNavigationTypes(registry);
 }
 
 }  // namespace gloam

@@ -7,6 +7,8 @@
 #include "engine/core/countdown_timer.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/navigation/navigation.h"
+#include "engine/physics/physics.h"
 #include "engine/platform/analytics_sdk.h"
 #include "engine/platform/application.h"
 #include "engine/platform/display.h"
@@ -41,6 +43,9 @@ Runtime::Runtime(RuntimeOptions options) {
     // are only recorded.
     if (const char* opener = std::getenv("GLOAM_LINK_OPENER")) app_->linkOpener = opener;
     world_.AddSystem<UiSystem>(world_);
+    // Physics before navigation: the navigation mesh is built from the colliders at a scene load.
+    world_.AddSystem<PhysicsSystem>(world_);
+    world_.AddSystem<NavigationSystem>(world_);
     // The GUI pass presents before the renderer, which paints its draw list.
     world_.AddSystem<GuiSystem>(world_);
     if (std::filesystem::exists(content_->Root() / "build.json")) {

@@ -1,6 +1,7 @@
 #include "game/services/analytic_trigger.h"
 
 #include "engine/core/scene_object.h"
+#include "engine/physics/colliders.h"
 #include "engine/core/world.h"
 #include "game/framework/global_data.h"
 #include "game/services/analytic_events.h"
@@ -12,8 +13,8 @@ void AnalyticTrigger::Describe(gloam::Schema& s) {
     s.Field("levelEnd", levelEnd);
 }
 
-void AnalyticTrigger::OnEntered(gloam::SceneObject& entering) {
-    if (!entering.CompareTag(playerTag)) return;
+void AnalyticTrigger::OnTriggerEnter(gloam::Collider& other) {
+    if (!other.Owner().CompareTag(playerTag)) return;
     const std::string& scene = gloam::Scenes::ActiveName();
     auto& analytics = CorvaneFramework::GlobalData::Analytics();
     if (levelEnd) analytics.SendDesignEvent("finish_level", CorvaneFramework::FinishLevelParameters(scene, true));

@@ -16,8 +16,8 @@ public:
     bool levelEnd = false;  ///< the volume marks the end of the level
 
     void Describe(gloam::Schema& s) override;
-    // An object entered the volume; only the player counts.
-    void OnEntered(gloam::SceneObject& entering);
+    // Only the player's entry counts.
+    void OnTriggerEnter(gloam::Collider& other) override;
 };
 
 }  // namespace Tesslar

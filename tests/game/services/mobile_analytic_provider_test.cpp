@@ -94,22 +94,32 @@ TEST_F(MobileAnalytics, TheKeyIsReadButNeverDumpedOrLogged) {
 }
 
 TEST_F(MobileAnalytics, TheTriggerReportsEachEntryOfThePlayer) {
+    // Two volumes far apart; the player and a rat carry kinematic bodies, so their entries report.
     Scene("Sewers", R"({"objects": [
-        {"id": "end", "name": "End", "components": [{"type": "AnalyticTrigger", "fields": {"levelEnd": true}}]},
-        {"id": "gas", "name": "Gas", "components": [{"type": "AnalyticTrigger", "fields": {"ID": "deadByGas"}}]},
-        {"id": "p", "name": "Alf", "tag": "Player"},
-        {"id": "r", "name": "Rat"}
+        {"id": "end", "name": "End", "position": [0, 0, 20], "components": [
+            {"type": "BoxCollider", "fields": {"isTrigger": true, "size": [2, 2, 2]}},
+            {"type": "AnalyticTrigger", "fields": {"levelEnd": true}}]},
+        {"id": "gas", "name": "Gas", "position": [0, 0, 10], "components": [
+            {"type": "BoxCollider", "fields": {"isTrigger": true, "size": [2, 2, 2]}},
+            {"type": "AnalyticTrigger", "fields": {"ID": "deadByGas"}}]},
+        {"id": "p", "name": "Alf", "tag": "Player", "components": [
+            {"type": "SphereCollider"}, {"type": "PhysicsBody", "fields": {"isKinematic": true}}]},
+        {"id": "r", "name": "Rat", "position": [0, 0, -10], "components": [
+            {"type": "SphereCollider"}, {"type": "PhysicsBody", "fields": {"isKinematic": true}}]}
     ]})");
     Start();
     ASSERT_TRUE(runtime->LoadScene("Sewers"));
-    auto* end = World().Find("End")->GetComponent<Tesslar::AnalyticTrigger>();
-    auto* gas = World().Find("Gas")->GetComponent<Tesslar::AnalyticTrigger>();
-    gloam::SceneObject& player = *World().Find("Alf");
-    gloam::SceneObject& rat = *World().Find("Rat");
-    end->OnEntered(rat);
-    gas->OnEntered(player);
-    end->OnEntered(player);
-    end->OnEntered(player);
+    gloam::Transform& player = World().Find("Alf")->GetTransform();
+    gloam::Transform& rat = World().Find("Rat")->GetTransform();
+    const auto moveTo = [&](gloam::Transform& t, float z) {
+        t.SetPosition({0, 0, z});
+        Step(2);
+    };
+    moveTo(rat, 20);     // not the player: nothing
+    moveTo(player, 10);  // into the gas
+    moveTo(player, 20);  // out of the gas, into the end
+    moveTo(player, 0);
+    moveTo(player, 20);  // the end again: it stays armed
     EXPECT_EQ(Sent(), (std::vector<std::string>{
                           R"({"event":"level_trigger","parameters":{"level_num":"Sewers","id":"deadByGas"}})",
                           R"({"event":"finish_level","parameters":{"level_num":"Sewers","complete":true}})",

@@ -1,0 +1,302 @@
+// Physics through the engine next to the same work done with direct Bullet calls in the same run:
+// ray casts, sphere overlaps and trigger reporting among 1,000 colliders. The engine's layer should
+// add at most 30% to the library's own cost.
+#include <benchmark/benchmark.h>
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "engine/physics/colliders.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/physics_body.h"
+#include "engine/runtime/runtime.h"
+
+namespace {
+
+using namespace gloam;
+
+constexpr int kGrid = 10;         // 10 x 10 x 10 boxes
+constexpr float kSpacing = 3.0f;
+constexpr int kQueries = 256;
+constexpr int kMovers = 50;       // for trigger reporting: 50 volumes, 50 bodies, 900 static boxes
+
+RuntimeOptions EmptyContent() {
+    RuntimeOptions options;
+    options.contentDir = std::filesystem::temp_directory_path() / "gloam-bench-empty";
+    return options;
+}
+
+Vec3 GridPoint(int i) {
+    return Vec3(static_cast<float>(i % kGrid), static_cast<float>((i / kGrid) % kGrid),
+                static_cast<float>(i / (kGrid * kGrid))) * kSpacing;
+}
+
+struct Probe {
+    Vec3 origin;
+    Vec3 direction;
+};
+
+std::vector<Probe> Probes() {
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> pos(0.0f, kSpacing * kGrid), dir(-1.0f, 1.0f);
+    std::vector<Probe> out;
+    for (int i = 0; i < kQueries; ++i) {
+        Vec3 d{dir(rng), dir(rng), dir(rng)};
+        if (glm::length(d) < 0.1f) d = kForward;
+        out.push_back({{pos(rng), pos(rng), pos(rng)}, glm::normalize(d)});
+    }
+    return out;
+}
+
+// 1,000 static boxes in the engine.
+struct EngineBoxes {
+    Runtime runtime{EmptyContent()};
+    EngineBoxes() {
+        World& w = runtime.GetWorld();
+        for (int i = 0; i < kGrid * kGrid * kGrid; ++i) {
+            SceneObject& o = w.CreateObject("box");
+            o.GetTransform().SetPosition(GridPoint(i));
+            o.AddComponent<BoxCollider>();
+        }
+        runtime.Frame(0.02f);
+    }
+};
+
+// The same boxes straight in Bullet.
+struct RawBoxes {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    btBoxShape box{btVector3(0.5f, 0.5f, 0.5f)};
+    std::vector<std::unique_ptr<btCollisionObject>> objects;
+    // The world set up as the engine sets up its own: static boxes asleep, only moving things updated.
+    RawBoxes() {
+        world.setForceUpdateAllAabbs(false);
+        for (int i = 0; i < kGrid * kGrid * kGrid; ++i) {
+            auto o = std::make_unique<btCollisionObject>();
+            o->setCollisionShape(&box);
+            const Vec3 p = GridPoint(i);
+            o->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z)));
+            o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+            o->setActivationState(ISLAND_SLEEPING);
+            world.addCollisionObject(o.get(), btBroadphaseProxy::StaticFilter,
+                                     btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+            objects.push_back(std::move(o));
+        }
+        world.stepSimulation(0.02f, 0, 0.02f);
+    }
+    ~RawBoxes() {
+        for (auto& o : objects) world.removeCollisionObject(o.get());
+    }
+};
+
+void BM_EngineRaycast(benchmark::State& state) {
+    EngineBoxes scene;
+    const auto probes = Probes();
+    int hits = 0;
+    for (auto _ : state) {
+        for (const Probe& p : probes) {
+            RaycastHit hit;
+            hits += Physics::Raycast(p.origin, p.direction, &hit, 50.0f) ? 1 : 0;
+            benchmark::DoNotOptimize(hit);
+        }
+    }
+    state.counters["hits"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
+    state.SetItemsProcessed(state.iterations() * kQueries);
+}
+BENCHMARK(BM_EngineRaycast);
+
+void BM_RawRaycast(benchmark::State& state) {
+    RawBoxes scene;
+    const auto probes = Probes();
+    int hits = 0;
+    for (auto _ : state) {
+        for (const Probe& p : probes) {
+            const btVector3 from(p.origin.x, p.origin.y, p.origin.z);
+            const Vec3 e = p.origin + p.direction * 50.0f;
+            const btVector3 to(e.x, e.y, e.z);
+            btCollisionWorld::ClosestRayResultCallback cb(from, to);
+            scene.world.rayTest(from, to, cb);
+            hits += cb.hasHit() ? 1 : 0;
+            benchmark::DoNotOptimize(cb.m_hitPointWorld);
+        }
+    }
+    state.counters["hits"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
+    state.SetItemsProcessed(state.iterations() * kQueries);
+}
+BENCHMARK(BM_RawRaycast);
+
+void BM_EngineOverlapSphere(benchmark::State& state) {
+    EngineBoxes scene;
+    const auto probes = Probes();
+    std::size_t found = 0;
+    for (auto _ : state)
+        for (const Probe& p : probes) found += Physics::OverlapSphere(p.origin, 4.0f).size();
+    state.counters["found"] = static_cast<double>(found) / static_cast<double>(state.iterations());
+    state.SetItemsProcessed(state.iterations() * kQueries);
+}
+BENCHMARK(BM_EngineOverlapSphere);
+
+// Collects each touching object once, in a stable order, as the engine's query does.
+struct RawOverlap : btCollisionWorld::ContactResultCallback {
+    std::vector<const btCollisionObject*> found;
+    const btCollisionObject* probe = nullptr;
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                             const btCollisionObjectWrapper* w1, int, int) override {
+        const btCollisionObject* other = w0->getCollisionObject() == probe ? w1->getCollisionObject() : w0->getCollisionObject();
+        if (cp.getDistance() <= 1e-3f) found.push_back(other);
+        return 0;
+    }
+};
+
+void BM_RawOverlapSphere(benchmark::State& state) {
+    RawBoxes scene;
+    const auto probes = Probes();
+    btSphereShape sphere(4.0f);
+    std::size_t found = 0;
+    for (auto _ : state) {
+        for (const Probe& p : probes) {
+            btCollisionObject probe;
+            probe.setCollisionShape(&sphere);
+            probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(p.origin.x, p.origin.y, p.origin.z)));
+            RawOverlap cb;
+            cb.probe = &probe;
+            scene.world.contactTest(&probe, cb);
+            std::sort(cb.found.begin(), cb.found.end());
+            cb.found.erase(std::unique(cb.found.begin(), cb.found.end()), cb.found.end());
+            found += cb.found.size();
+        }
+    }
+    state.counters["found"] = static_cast<double>(found) / static_cast<double>(state.iterations());
+    state.SetItemsProcessed(state.iterations() * kQueries);
+}
+BENCHMARK(BM_RawOverlapSphere);
+
+// Trigger reporting: 50 kinematic spheres swing in and out of 50 trigger boxes among 900 static
+// boxes, one physics step per iteration, every enter, stay and leave counted.
+Vec3 SwingPosition(int mover, std::int64_t step) {
+    const Vec3 base = GridPoint(mover * 20);
+    return base + Vec3(0.0f, 0.0f, 1.4f * std::sin(static_cast<float>(step) * 0.2f + static_cast<float>(mover)));
+}
+
+std::int64_t g_reports = 0;
+
+class CountReports : public Component {
+public:
+    void OnTriggerEnter(Collider&) override { ++g_reports; }
+    void OnTriggerStay(Collider&) override { ++g_reports; }
+    void OnTriggerLeave(Collider&) override { ++g_reports; }
+};
+
+void BM_EngineTriggerReports(benchmark::State& state) {
+    Runtime runtime(EmptyContent());
+    World& w = runtime.GetWorld();
+    std::vector<Transform*> movers;
+    for (int i = 0; i < kGrid * kGrid * kGrid; ++i) {
+        SceneObject& o = w.CreateObject("c");
+        o.GetTransform().SetPosition(GridPoint(i) + Vec3(0.0f, 0.0f, 0.0f));
+        if (i % 20 == 0) {
+            o.AddComponent<BoxCollider>().isTrigger = true;
+            o.AddComponent<CountReports>();
+            SceneObject& m = w.CreateObject("m");
+            m.GetTransform().SetPosition(SwingPosition(i / 20, 0));
+            m.AddComponent<SphereCollider>().radius = 0.3f;
+            m.AddComponent<PhysicsBody>().isKinematic = true;
+            movers.push_back(&m.GetTransform());
+        } else if (i % 20 != 10) {
+            o.AddComponent<BoxCollider>();
+        }
+    }
+    runtime.Frame(0.02f);
+    std::int64_t step = 0;
+    g_reports = 0;
+    for (auto _ : state) {
+        ++step;
+        for (std::size_t i = 0; i < movers.size(); ++i) movers[i]->SetPosition(SwingPosition(static_cast<int>(i), step));
+        w.RunPhysicsStep();
+    }
+    state.counters["reports"] = static_cast<double>(g_reports) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_EngineTriggerReports);
+
+void BM_RawTriggerReports(benchmark::State& state) {
+    RawBoxes scene;  // the grid, then swapped below for the same mix as the engine's
+    for (auto& o : scene.objects) scene.world.removeCollisionObject(o.get());
+    scene.objects.clear();
+    btSphereShape sphere(0.3f);
+    std::vector<btCollisionObject*> movers;
+    std::vector<std::unique_ptr<btCollisionObject>> owned;
+    for (int i = 0; i < kGrid * kGrid * kGrid; ++i) {
+        const Vec3 p = GridPoint(i);
+        if (i % 20 == 10) continue;
+        auto o = std::make_unique<btCollisionObject>();
+        o->setCollisionShape(&scene.box);
+        o->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z)));
+        if (i % 20 == 0) {
+            o->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE);
+            o->setActivationState(DISABLE_DEACTIVATION);
+            scene.world.addCollisionObject(o.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+            // A kinematic body, as Bullet has them: a massless rigid body moved by the program.
+            auto m = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(0, nullptr, &sphere));
+            const Vec3 q = SwingPosition(i / 20, 0);
+            m->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(q.x, q.y, q.z)));
+            m->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT);
+            m->setActivationState(DISABLE_DEACTIVATION);
+            scene.world.addRigidBody(m.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+            movers.push_back(m.get());
+            owned.push_back(std::move(m));
+        } else {
+            o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+            o->setActivationState(ISLAND_SLEEPING);
+            scene.world.addCollisionObject(o.get(), btBroadphaseProxy::StaticFilter,
+                                           btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+        }
+        owned.push_back(std::move(o));
+    }
+    // The pair bookkeeping any reporting needs: this step's touching trigger pairs against the last.
+    using Pair = std::pair<const btCollisionObject*, const btCollisionObject*>;
+    std::vector<Pair> last, now;
+    std::int64_t step = 0, reports = 0;
+    for (auto _ : state) {
+        ++step;
+        for (std::size_t i = 0; i < movers.size(); ++i) {
+            const Vec3 q = SwingPosition(static_cast<int>(i), step);
+            movers[i]->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(q.x, q.y, q.z)));
+            scene.world.updateSingleAabb(movers[i]);
+        }
+        scene.world.stepSimulation(0.02f, 0, 0.02f);
+        now.clear();
+        for (int i = 0; i < scene.dispatcher.getNumManifolds(); ++i) {
+            const btPersistentManifold* m = scene.dispatcher.getManifoldByIndexInternal(i);
+            bool touching = false;
+            for (int p = 0; p < m->getNumContacts() && !touching; ++p) touching = m->getContactPoint(p).getDistance() <= 1e-3f;
+            if (!touching || (m->getBody0()->hasContactResponse() && m->getBody1()->hasContactResponse())) continue;
+            now.emplace_back(std::min(m->getBody0(), m->getBody1()), std::max(m->getBody0(), m->getBody1()));
+        }
+        std::sort(now.begin(), now.end());
+        std::size_t j = 0;
+        for (const Pair& p : now) {
+            for (; j < last.size() && last[j] < p; ++j) ++reports;  // leaves, to the volume
+            if (j < last.size() && last[j] == p) ++j;
+            ++reports;  // an enter or a stay, to the volume
+            benchmark::DoNotOptimize(p);
+        }
+        reports += static_cast<std::int64_t>(last.size() - std::min(j, last.size()));
+        std::swap(last, now);
+    }
+    for (auto& o : owned) {
+        if (auto* rb = btRigidBody::upcast(o.get())) scene.world.removeRigidBody(rb);
+        else scene.world.removeCollisionObject(o.get());
+    }
+    state.counters["reports"] = static_cast<double>(reports) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_RawTriggerReports);
+
+}  // namespace

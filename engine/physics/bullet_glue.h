@@ -1,0 +1,41 @@
+#pragma once
+
+// Conversions and the library's world, shared by the physics sources (not part of the interface).
+
+#include <btBulletDynamicsCommon.h>
+
+#include <memory>
+
+#include "engine/core/math.h"
+#include "engine/physics/physics.h"
+
+namespace gloam {
+
+inline btVector3 ToBt(Vec3 v) { return {v.x, v.y, v.z}; }
+inline Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion ToBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
+inline Quat FromBt(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
+inline btTransform Pose(Vec3 p, Quat q) { return btTransform(ToBt(q), ToBt(p)); }
+
+inline Collider* ColliderOf(const btCollisionObject* o) {
+    return o ? static_cast<Collider*>(o->getUserPointer()) : nullptr;
+}
+
+// Decides which pairs the broadphase hands to the narrow phase: layers that meet, colliders of
+// different objects, no ignored pair, and only pairs where something moves (a trigger needs a body
+// or a controller on one side, a solid contact a dynamic body).
+struct PairFilter : btOverlapFilterCallback {
+    const PhysicsSystem* system = nullptr;
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+};
+
+struct PhysicsSystem::Bullet {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    PairFilter filter;
+};
+
+}  // namespace gloam

@@ -1,0 +1,773 @@
+#include "engine/physics/physics.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/assets/content.h"
+#include "engine/core/log.h"
+#include "engine/input/input.h"
+#include "engine/physics/bullet_glue.h"
+#include "engine/physics/character_controller.h"
+#include "engine/physics/colliders.h"
+#include "engine/physics/physics_body.h"
+#include "engine/platform/display.h"
+
+namespace gloam {
+
+namespace {
+
+// Contact points closer than this count as touching (Bullet keeps points a little apart too).
+constexpr btScalar kTouching = 1e-3f;
+// Rays asked for "no limit" stop here, to keep the library's precision.
+constexpr float kLongestRay = 1.0e4f;
+
+std::uint64_t PairKey(const Collider& a, const Collider& b) {
+    const std::uint64_t x = a.Serial(), y = b.Serial();
+    return x < y ? (x << 32) | y : (y << 32) | x;
+}
+
+bool MaskHas(LayerMaskBits mask, int layer) { return (mask >> (layer & 31)) & 1u; }
+
+}  // namespace
+
+bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
+    const auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
+    const auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
+    const Collider* a = ColliderOf(o0);
+    const Collider* b = ColliderOf(o1);
+    if (!a || !b) return (p0->m_collisionFilterGroup & p1->m_collisionFilterMask) != 0;
+    if (&a->Owner() == &b->Owner()) return false;
+    if (a->AttachedBody() && a->AttachedBody() == b->AttachedBody()) return false;
+    if (!system->LayersCollide(o0->getUserIndex(), o1->getUserIndex())) return false;
+    const bool aMoves = o0->getUserIndex2() & 1, bMoves = o1->getUserIndex2() & 1;
+    const bool aDynamic = o0->getUserIndex2() & 2, bDynamic = o1->getUserIndex2() & 2;
+    const bool trigger = o0->hasContactResponse() == false || o1->hasContactResponse() == false;
+    if (trigger ? !(aMoves || bMoves) : !(aDynamic || bDynamic)) return false;
+    return !system->CollisionIgnored(*a, *b);
+}
+
+PhysicsBody* RaycastHit::Body() const { return collider ? collider->AttachedBody() : nullptr; }
+SceneObject& Collision::Object() const { return collider->Owner(); }
+
+struct PhysicsSystem::PairState {
+    struct Pair {
+        std::uint64_t key;
+        Handle a, b;
+    };
+    std::vector<Pair> triggers;    ///< sorted by key
+    std::vector<Pair> collisions;  ///< sorted by key
+    std::vector<std::uint64_t> ignored;  ///< sorted
+};
+
+PhysicsSystem::PhysicsSystem(World& world)
+    : world_(world), bullet_(std::make_unique<Bullet>()), pairs_(std::make_unique<PairState>()) {
+    bullet_->filter.system = this;
+    bullet_->broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&bullet_->filter);
+    bullet_->world.setGravity(ToBt(settings_.gravity));
+    // Static colliders sleep and keep their boxes until they are moved; everything that moves is
+    // kept awake and updated each step.
+    bullet_->world.setForceUpdateAllAabbs(false);
+    std::fill(std::begin(layerMatrix_), std::end(layerMatrix_), 0xffffffffu);
+}
+
+PhysicsSystem::~PhysicsSystem() {
+    for (Collider* c : colliders_)
+        if (c) {
+            c->registered_ = false;
+            Rebuild(*c);
+        }
+}
+
+PhysicsSystem* PhysicsSystem::Of(World& world) { return world.GetSystem<PhysicsSystem>(); }
+
+void PhysicsSystem::Register(Collider& c) {
+    if (c.registered_) return;
+    c.registered_ = true;
+    c.system_ = this;
+    c.transform_ = &c.GetTransform();
+    if (c.serial_ == 0) c.serial_ = nextSerial_++;
+    colliders_.push_back(&c);
+    MarkObjectDirty(c.Owner());
+    Rebuild(c);
+}
+
+void PhysicsSystem::Unregister(Collider& c) {
+    if (!c.registered_) return;
+    c.registered_ = false;
+    auto it = std::find(colliders_.begin(), colliders_.end(), &c);
+    if (it != colliders_.end()) *it = nullptr;
+    Rebuild(c);  // takes it out of the library's world
+    DropPairsOf(c);
+    if (c.body_ && c.body_->main_ == &c) c.body_->main_ = nullptr;
+    MarkObjectDirty(c.Owner());
+    if (hovered_ == c.GetHandle()) hovered_ = {};
+    if (pressed_ == c.GetHandle()) pressed_ = {};
+}
+
+void PhysicsSystem::DropPairsOf(const Collider& c) {
+    const Handle h = c.GetHandle();
+    auto drop = [&](std::vector<PairState::Pair>& v) {
+        std::erase_if(v, [&](const PairState::Pair& p) { return p.a == h || p.b == h; });
+    };
+    drop(pairs_->triggers);
+    drop(pairs_->collisions);
+}
+
+void PhysicsSystem::MarkObjectDirty(SceneObject& object) {
+    for (Collider* other : object.GetComponentsInChildren<Collider>(true)) other->dirty_ = true;
+}
+
+std::vector<Collider*> PhysicsSystem::LiveColliders() const {
+    std::vector<Collider*> out;
+    for (Collider* c : colliders_)
+        if (c) out.push_back(c);
+    return out;
+}
+
+// Builds (or, for a collider no longer registered, removes) the collider's shape and library object.
+void PhysicsSystem::Rebuild(Collider& c) {
+    btDiscreteDynamicsWorld& w = bullet_->world;
+    if (c.object_) {
+        if (auto* rb = btRigidBody::upcast(c.object_)) w.removeRigidBody(rb);
+        else w.removeCollisionObject(c.object_);
+        delete c.object_;
+        c.object_ = nullptr;
+    }
+    if (c.shape_ != c.inner_) delete c.shape_;
+    delete c.inner_;
+    c.shape_ = c.inner_ = nullptr;
+    c.body_ = nullptr;
+    c.dirty_ = false;
+    if (!c.registered_) return;
+
+    // A body moves the colliders of its object and of its children; the nearest one up the tree wins.
+    PhysicsBody* body = c.IsController() ? nullptr : c.Owner().GetComponentInParent<PhysicsBody>();
+    bool isMain = false;
+    if (body) {
+        Collider* main = nullptr;
+        for (Collider* o : body->Owner().GetComponents<Collider>())
+            if (o->registered_ && !o->IsController() && (!main || (main->isTrigger && !o->isTrigger))) main = o;
+        if (body->main_ != main) {
+            body->main_ = main;
+            MarkObjectDirty(body->Owner());
+            c.dirty_ = false;
+        }
+        isMain = main == &c;
+        c.body_ = body;
+    }
+    const bool dynamic = isMain && !body->isKinematic;
+    c.moving_ = body != nullptr || c.IsController();
+    c.dynamic_ = dynamic;
+
+    c.built_ = c.Key(c.GetTransform().LossyScale());
+    c.inner_ = c.MakeShape(c.built_, dynamic);
+    const Vec3 offset = c.built_.center * c.built_.scale;
+    if (offset == Vec3(0.0f)) {
+        c.shape_ = c.inner_;
+    } else {
+        auto* compound = new btCompoundShape(false, 1);
+        compound->addChildShape(btTransform(btQuaternion::getIdentity(), ToBt(offset)), c.inner_);
+        c.shape_ = compound;
+    }
+
+    const Transform& t = c.GetTransform();
+    c.lastPosition_ = t.Position();
+    c.lastRotation_ = t.Rotation();
+    const btTransform pose = Pose(c.lastPosition_, c.lastRotation_);
+    btCollisionObject* object = nullptr;
+    if (isMain) {
+        btVector3 inertia(0, 0, 0);
+        const float mass = dynamic ? std::max(body->mass, 1e-4f) : 0.0f;
+        if (dynamic) c.shape_->calculateLocalInertia(mass, inertia);
+        auto* rb = new btRigidBody(btRigidBody::btRigidBodyConstructionInfo(mass, nullptr, c.shape_, inertia));
+        rb->setWorldTransform(pose);
+        if (dynamic) {
+            // Projectiles move several times their size per step; a swept test keeps them out of walls.
+            btVector3 middle;
+            btScalar reach = 0;
+            c.inner_->getBoundingSphere(middle, reach);
+            rb->setCcdMotionThreshold(reach * 0.5f);
+            rb->setCcdSweptSphereRadius(reach * 0.4f);
+        }
+        if (!dynamic) {
+            rb->setCollisionFlags(rb->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+            rb->setActivationState(DISABLE_DEACTIVATION);
+        }
+        body->applied_ = {};
+        body->kinematicBuilt_ = body->isKinematic;
+        object = rb;
+    } else {
+        object = new btCollisionObject();
+        object->setCollisionShape(c.shape_);
+        object->setWorldTransform(pose);
+        object->setCollisionFlags(c.moving_ ? btCollisionObject::CF_KINEMATIC_OBJECT
+                                            : btCollisionObject::CF_STATIC_OBJECT);
+        object->setActivationState(c.moving_ ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+    }
+    if (c.built_.isTrigger) {
+        object->setCollisionFlags(object->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        // A sleeping trigger would stop seeing what rests inside it.
+        object->setActivationState(DISABLE_DEACTIVATION);
+    }
+    object->setUserPointer(&c);
+    object->setUserIndex(c.built_.layer);
+    object->setUserIndex2((c.moving_ ? 1 : 0) | (dynamic ? 2 : 0));
+    c.object_ = object;
+    if (auto* rb = btRigidBody::upcast(object)) {
+        w.addRigidBody(rb, 1, -1);
+        if (dynamic) {
+            rb->setLinearVelocity(ToBt(body->velocity));
+            rb->setAngularVelocity(ToBt(body->angularVelocity));
+        }
+    } else {
+        w.addCollisionObject(object, 1, -1);
+    }
+}
+
+void PhysicsSystem::SyncBeforeStep() {
+    std::erase(colliders_, nullptr);
+    dynamic_.clear();
+    // Indexing, as a rebuild may mark (never add or remove) colliders.
+    const std::size_t count = colliders_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        // Every collider's transform is read each step; fetching a few ahead hides the memory latency.
+        if (i + 8 < count) __builtin_prefetch(colliders_[i + 8]);
+        if (i + 4 < count) __builtin_prefetch(colliders_[i + 4]->transform_);
+        Collider& c = *colliders_[i];
+        const Transform& t = *c.transform_;
+        // Most colliders sit on root objects, whose world pose is their local one.
+        const bool root = t.Parent() == nullptr;
+        const Vec3 p = root ? t.LocalPosition() : t.Position();
+        const Quat q = root ? t.LocalRotation() : t.Rotation();
+        const Vec3 scale = root ? t.LocalScale() : t.LossyScale();
+        const ShapeKey& built = c.built_;
+        const bool same = scale == built.scale && c.center == built.center && c.Owner().Layer() == built.layer &&
+                          (c.isTrigger == built.isTrigger || c.IsController()) && c.SameShape(built);
+        if (c.dirty_ || !same ||
+            (c.body_ && c.body_->main_ == &c && c.body_->isKinematic != c.body_->kinematicBuilt_))
+            Rebuild(c);
+        if (p != c.lastPosition_ || q != c.lastRotation_) {
+            c.lastPosition_ = p;
+            c.lastRotation_ = q;
+            c.object_->setWorldTransform(Pose(p, q));
+            if (c.dynamic_) c.object_->activate(true);
+            else bullet_->world.updateSingleAabb(c.object_);
+        }
+        if (!c.dynamic_ || c.body_->main_ != &c) continue;
+        dynamic_.push_back(&c);
+
+        PhysicsBody& b = *c.body_;
+        auto* rb = static_cast<btRigidBody*>(c.object_);
+        auto& applied = b.applied_;
+        const float mass = std::max(b.mass, 1e-4f);
+        if (applied.mass != mass || applied.constraints != b.constraints) {
+            btVector3 inertia(0, 0, 0);
+            c.shape_->calculateLocalInertia(mass, inertia);
+            rb->setMassProps(mass, inertia);
+            const int k = b.constraints;
+            rb->setLinearFactor(btVector3(k & kFreezePositionX ? 0 : 1, k & kFreezePositionY ? 0 : 1,
+                                          k & kFreezePositionZ ? 0 : 1));
+            rb->setAngularFactor(btVector3(k & kFreezeRotationX ? 0 : 1, k & kFreezeRotationY ? 0 : 1,
+                                           k & kFreezeRotationZ ? 0 : 1));
+            rb->updateInertiaTensor();
+            applied.mass = mass;
+            applied.constraints = k;
+        }
+        if (applied.drag != b.drag || applied.angularDrag != b.angularDrag) {
+            // Per-second drag as the library's damping: v *= (1 - d)^dt, with (1 - d) = e^-drag.
+            rb->setDamping(1.0f - std::exp(-std::max(b.drag, 0.0f)), 1.0f - std::exp(-std::max(b.angularDrag, 0.0f)));
+            applied.drag = b.drag;
+            applied.angularDrag = b.angularDrag;
+        }
+        const Vec3 gravity = b.useGravity ? settings_.gravity : Vec3(0.0f);
+        if (applied.gravity != gravity || applied.useGravity != b.useGravity) {
+            rb->setFlags(rb->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+            rb->setGravity(ToBt(gravity));
+            applied.gravity = gravity;
+            applied.useGravity = b.useGravity;
+            rb->activate(true);
+        }
+        const btVector3 linearFactor = rb->getLinearFactor();
+        if (b.velocity != b.writtenVelocity_) {
+            rb->setLinearVelocity(ToBt(b.velocity) * linearFactor);
+            rb->activate(true);
+        }
+        if (b.angularVelocity != b.writtenAngular_) {
+            rb->setAngularVelocity(ToBt(b.angularVelocity) * rb->getAngularFactor());
+            rb->activate(true);
+        }
+        if (b.pendingVelocityChange_ != Vec3(0.0f)) {
+            rb->setLinearVelocity(rb->getLinearVelocity() + ToBt(b.pendingVelocityChange_) * linearFactor);
+            b.pendingVelocityChange_ = Vec3(0.0f);
+            rb->activate(true);
+        }
+        if (b.pendingForce_ != Vec3(0.0f)) {
+            rb->applyCentralForce(ToBt(b.pendingForce_));
+            b.pendingForce_ = Vec3(0.0f);
+            rb->activate(true);
+        }
+        b.stepStartVelocity_ = FromBt(rb->getLinearVelocity());
+    }
+}
+
+void PhysicsSystem::SyncAfterStep() {
+    for (Collider* cp : dynamic_) {
+        if (!cp || !cp->dynamic_ || !cp->registered_) continue;
+        Collider& c = *cp;
+        auto* rb = static_cast<btRigidBody*>(c.object_);
+        const btTransform& pose = rb->getWorldTransform();
+        Transform& t = c.GetTransform();
+        t.SetPosition(FromBt(pose.getOrigin()));
+        t.SetRotation(FromBt(pose.getRotation()));
+        c.lastPosition_ = t.Position();
+        c.lastRotation_ = t.Rotation();
+        PhysicsBody& b = *c.body_;
+        b.velocity = b.writtenVelocity_ = FromBt(rb->getLinearVelocity());
+        b.angularVelocity = b.writtenAngular_ = FromBt(rb->getAngularVelocity());
+    }
+}
+
+void PhysicsSystem::PhysicsStep(float fixedDt) {
+    SyncBeforeStep();
+    bullet_->world.stepSimulation(fixedDt, 0, fixedDt);
+    SyncAfterStep();
+    GatherAndReport();
+}
+
+namespace {
+
+// The velocity a body had going into the step, before contacts changed it.
+Vec3 VelocityOf(const Collider& c) {
+    if (PhysicsBody* b = c.AttachedBody()) return b->StepStartVelocity();
+    return Vec3(0.0f);
+}
+
+}  // namespace
+
+void PhysicsSystem::GatherAndReport() {
+    using Pair = PairState::Pair;
+    struct Touch {
+        std::uint64_t key;
+        Collider* a;
+        Collider* b;
+        const btPersistentManifold* manifold;
+    };
+    std::vector<Touch> triggers, solids;
+    btCollisionDispatcher& d = bullet_->dispatcher;
+    const int n = d.getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+        const btPersistentManifold* m = d.getManifoldByIndexInternal(i);
+        const int points = m->getNumContacts();
+        if (points == 0) continue;
+        Collider* a = ColliderOf(m->getBody0());
+        Collider* b = ColliderOf(m->getBody1());
+        if (!a || !b) continue;
+        bool touching = false;
+        // A point that pushed the two apart this step counts too: the solver acts on points that
+        // are about to touch, so a fast body is slowed in the step before it is in contact.
+        for (int p = 0; p < points && !touching; ++p) {
+            const btManifoldPoint& pt = m->getContactPoint(p);
+            touching = pt.getDistance() <= kTouching || pt.getAppliedImpulse() > 0;
+        }
+        if (!touching) continue;
+        if (a->Serial() > b->Serial()) std::swap(a, b);  // reports go to the older collider first
+        const Touch touch{PairKey(*a, *b), a, b, m};
+        (a->built_.isTrigger || b->built_.isTrigger ? triggers : solids).push_back(touch);
+    }
+    auto byKey = [](const Touch& x, const Touch& y) { return x.key < y.key; };
+    std::sort(triggers.begin(), triggers.end(), byKey);
+    std::sort(solids.begin(), solids.end(), byKey);
+
+    enum class Kind { Enter, Stay, Leave, Collide };
+    struct Event {
+        Kind kind;
+        Handle a, b;
+        std::vector<ContactPoint> contacts;  ///< seen from a
+        Vec3 relativeVelocity{0.0f};
+    };
+    std::vector<Event> events;
+
+    std::vector<Pair> nextTriggers;
+    nextTriggers.reserve(triggers.size());
+    {
+        auto& old = pairs_->triggers;
+        std::size_t j = 0;
+        for (const Touch& t : triggers) {
+            if (!nextTriggers.empty() && nextTriggers.back().key == t.key) continue;  // two manifolds of one pair
+            while (j < old.size() && old[j].key < t.key) {
+                events.push_back({Kind::Leave, old[j].a, old[j].b, {}, {}});
+                ++j;
+            }
+            const bool stays = j < old.size() && old[j].key == t.key;
+            if (stays) ++j;
+            events.push_back({stays ? Kind::Stay : Kind::Enter, t.a->GetHandle(), t.b->GetHandle(), {}, {}});
+            nextTriggers.push_back({t.key, t.a->GetHandle(), t.b->GetHandle()});
+        }
+        for (; j < old.size(); ++j) events.push_back({Kind::Leave, old[j].a, old[j].b, {}, {}});
+    }
+
+    std::vector<Pair> nextCollisions;
+    nextCollisions.reserve(solids.size());
+    {
+        const auto& old = pairs_->collisions;
+        for (const Touch& t : solids) {
+            if (!nextCollisions.empty() && nextCollisions.back().key == t.key) continue;
+            nextCollisions.push_back({t.key, t.a->GetHandle(), t.b->GetHandle()});
+            const auto at = std::lower_bound(old.begin(), old.end(), t.key,
+                                             [](const Pair& p, std::uint64_t k) { return p.key < k; });
+            const bool known = at != old.end() && at->key == t.key;
+            if (known || t.a->IsController() || t.b->IsController()) continue;
+            Event e{Kind::Collide, t.a->GetHandle(), t.b->GetHandle(), {}, VelocityOf(*t.b) - VelocityOf(*t.a)};
+            const btPersistentManifold* m = t.manifold;
+            const bool aFirst = ColliderOf(m->getBody0()) == t.a;
+            for (int p = 0; p < m->getNumContacts(); ++p) {
+                const btManifoldPoint& pt = m->getContactPoint(p);
+                const Vec3 normalOnB = FromBt(pt.m_normalWorldOnB);
+                e.contacts.push_back({(FromBt(pt.getPositionWorldOnA()) + FromBt(pt.getPositionWorldOnB())) * 0.5f,
+                                      aFirst ? normalOnB : -normalOnB, pt.getDistance()});
+            }
+            events.push_back(std::move(e));
+        }
+    }
+    pairs_->triggers = std::move(nextTriggers);
+    pairs_->collisions = std::move(nextCollisions);
+
+    // Delivery: a collider taken out of the world by an earlier report of this step (disabled,
+    // deactivated, destroyed) has its pairs dropped and gets no further reports, leave included.
+    for (Event& e : events) {
+        auto* a = static_cast<Collider*>(ObjectTable::Lookup(e.a));
+        auto* b = static_cast<Collider*>(ObjectTable::Lookup(e.b));
+        if (!a || !b || !a->registered_ || !b->registered_) continue;
+        switch (e.kind) {
+            case Kind::Enter:
+                world_.Report(a->Owner(), "OnTriggerEnter", [&](Component& c) { c.OnTriggerEnter(*b); });
+                if (b->registered_) world_.Report(b->Owner(), "OnTriggerEnter", [&](Component& c) { c.OnTriggerEnter(*a); });
+                break;
+            case Kind::Stay:
+                world_.Report(a->Owner(), "OnTriggerStay", [&](Component& c) { c.OnTriggerStay(*b); });
+                if (b->registered_) world_.Report(b->Owner(), "OnTriggerStay", [&](Component& c) { c.OnTriggerStay(*a); });
+                break;
+            case Kind::Leave:
+                world_.Report(a->Owner(), "OnTriggerLeave", [&](Component& c) { c.OnTriggerLeave(*b); });
+                if (b->registered_) world_.Report(b->Owner(), "OnTriggerLeave", [&](Component& c) { c.OnTriggerLeave(*a); });
+                break;
+            case Kind::Collide: {
+                Collision toA{b, b->AttachedBody(), a, e.relativeVelocity, e.contacts};
+                Collision toB{a, a->AttachedBody(), b, -e.relativeVelocity, std::move(e.contacts)};
+                for (ContactPoint& p : toB.contacts) p.normal = -p.normal;
+                world_.Report(a->Owner(), "OnCollision", [&](Component& c) { c.OnCollision(toA); });
+                if (b->registered_ && a->registered_)
+                    world_.Report(b->Owner(), "OnCollision", [&](Component& c) { c.OnCollision(toB); });
+                break;
+            }
+        }
+    }
+}
+
+bool PhysicsSystem::CollisionIgnored(const Collider& a, const Collider& b) const {
+    return std::binary_search(pairs_->ignored.begin(), pairs_->ignored.end(), PairKey(a, b));
+}
+
+void PhysicsSystem::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
+    if (a.serial_ == 0) a.serial_ = nextSerial_++;
+    if (b.serial_ == 0) b.serial_ = nextSerial_++;
+    const std::uint64_t key = PairKey(a, b);
+    auto& v = pairs_->ignored;
+    auto it = std::lower_bound(v.begin(), v.end(), key);
+    const bool present = it != v.end() && *it == key;
+    if (ignore == present) return;
+    if (ignore) {
+        v.insert(it, key);
+        if (a.object_ && b.object_)
+            bullet_->broadphase.getOverlappingPairCache()->removeOverlappingPair(
+                a.object_->getBroadphaseHandle(), b.object_->getBroadphaseHandle(), &bullet_->dispatcher);
+        const Handle ha = a.GetHandle(), hb = b.GetHandle();
+        auto same = [&](const PairState::Pair& p) { return (p.a == ha && p.b == hb) || (p.a == hb && p.b == ha); };
+        std::erase_if(pairs_->triggers, same);
+        std::erase_if(pairs_->collisions, same);
+    } else {
+        v.erase(it);
+        // Re-adding both lets the broadphase find the pair again.
+        a.dirty_ = a.registered_;
+        b.dirty_ = b.registered_;
+    }
+}
+
+void PhysicsSystem::SetLayerCollision(int a, int b, bool collide) {
+    if (a < 0 || a > 31 || b < 0 || b > 31) return;
+    const std::uint32_t ba = 1u << a, bb = 1u << b;
+    if (collide) {
+        layerMatrix_[a] |= bb;
+        layerMatrix_[b] |= ba;
+    } else {
+        layerMatrix_[a] &= ~bb;
+        layerMatrix_[b] &= ~ba;
+    }
+    for (Collider* c : colliders_)
+        if (c && (c->built_.layer == a || c->built_.layer == b)) c->dirty_ = true;
+}
+
+void PhysicsSystem::SetGravity(Vec3 gravity) {
+    settings_.gravity = gravity;
+    bullet_->world.setGravity(ToBt(gravity));
+}
+
+namespace {
+
+struct RayFilter : btCollisionWorld::ClosestRayResultCallback {
+    RayFilter(const btVector3& from, const btVector3& to, LayerMaskBits m, QueryTriggers t)
+        : ClosestRayResultCallback(from, to), mask(m), triggers(t) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (!ColliderOf(o) || !MaskHas(mask, o->getUserIndex())) return false;
+        return triggers == QueryTriggers::Collide || o->hasContactResponse();
+    }
+    LayerMaskBits mask;
+    QueryTriggers triggers;
+};
+
+struct OverlapFilter : btCollisionWorld::ContactResultCallback {
+    OverlapFilter(LayerMaskBits m, QueryTriggers t) : mask(m), triggers(t) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (!ColliderOf(o) || !MaskHas(mask, o->getUserIndex())) return false;
+        return triggers == QueryTriggers::Collide || o->hasContactResponse();
+    }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                             const btCollisionObjectWrapper* w1, int, int) override {
+        if (cp.getDistance() > kTouching) return 0;
+        Collider* c = ColliderOf(w0->getCollisionObject());
+        if (!c) c = ColliderOf(w1->getCollisionObject());
+        if (c && (found.empty() || found.back() != c)) found.push_back(c);
+        return 0;
+    }
+    LayerMaskBits mask;
+    QueryTriggers triggers;
+    std::vector<Collider*> found;
+};
+
+}  // namespace
+
+bool PhysicsSystem::Raycast(const Ray& ray, float maxDistance, LayerMaskBits mask, QueryTriggers triggers,
+                            RaycastHit* hit) {
+    const float len = glm::length(ray.direction);
+    if (!(len > 0.0f) || !(maxDistance > 0.0f)) return false;
+    const float reach = std::min(maxDistance, kLongestRay);
+    const Vec3 dir = ray.direction / len;
+    const btVector3 from = ToBt(ray.origin), to = ToBt(ray.origin + dir * reach);
+    RayFilter cb(from, to, mask, triggers);
+    bullet_->world.rayTest(from, to, cb);
+    if (!cb.hasHit()) return false;
+    if (hit) {
+        hit->collider = ColliderOf(cb.m_collisionObject);
+        hit->point = FromBt(cb.m_hitPointWorld);
+        hit->normal = glm::normalize(FromBt(cb.m_hitNormalWorld));
+        hit->distance = cb.m_closestHitFraction * reach;
+    }
+    return true;
+}
+
+std::vector<Collider*> PhysicsSystem::OverlapSphere(Vec3 center, float radius, LayerMaskBits mask,
+                                                    QueryTriggers triggers) {
+    if (!(radius >= 0.0f)) return {};
+    btSphereShape sphere(std::max(radius, 1e-4f));
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    probe.setWorldTransform(Pose(center, kIdentity));
+    OverlapFilter cb(mask, triggers);
+    bullet_->world.contactTest(&probe, cb);
+    std::vector<Collider*>& out = cb.found;
+    std::sort(out.begin(), out.end(), [](const Collider* a, const Collider* b) { return a->Serial() < b->Serial(); });
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return std::move(out);
+}
+
+std::optional<Ray> PhysicsSystem::ScreenRay(Vec2 pointer) const {
+    if (screenRay_) return screenRay_(pointer);
+    SceneObject* camera = world_.FindWithTag("MainCamera");
+    if (!camera) return std::nullopt;
+    int w = Display::kDefaultWidth, h = Display::kDefaultHeight;
+    if (const Display* d = world_.GetSystem<Display>()) {
+        w = std::max(d->Width(), 1);
+        h = std::max(d->Height(), 1);
+    }
+    const float tanHalf = std::tan(glm::radians(30.0f));
+    const float x = (pointer.x / static_cast<float>(w)) * 2.0f - 1.0f;
+    const float y = (pointer.y / static_cast<float>(h)) * 2.0f - 1.0f;
+    const Vec3 local{x * tanHalf * static_cast<float>(w) / static_cast<float>(h), y * tanHalf, 1.0f};
+    const Transform& t = camera->GetTransform();
+    return Ray{t.Position(), glm::normalize(t.TransformDirection(local))};
+}
+
+Collider* PhysicsSystem::Hovered() const { return static_cast<Collider*>(ObjectTable::Lookup(hovered_)); }
+
+void PhysicsSystem::DeliverPointer() {
+    const InputSystem* input = world_.GetSystem<InputSystem>();
+    if (!input) return;
+    Collider* over = nullptr;
+    if (const auto ray = ScreenRay(input->PointerPosition())) {
+        RaycastHit hit;
+        if (Raycast(*ray, kLongestRay, kDefaultRaycastLayers, QueryTriggers::Collide, &hit)) over = hit.collider;
+    }
+    Collider* before = Hovered();
+    if (over != before) {
+        hovered_ = over ? over->GetHandle() : Handle{};
+        if (before) world_.Report(before->Owner(), "OnPointerLeave", [](Component& c) { c.OnPointerLeave(); });
+        over = Hovered();  // the leave report may have taken it away
+        if (over) world_.Report(over->Owner(), "OnPointerEnter", [](Component& c) { c.OnPointerEnter(); });
+    }
+    over = Hovered();
+    if (input->PointerPressed() && over) {
+        pressed_ = over->GetHandle();
+        world_.Report(over->Owner(), "OnPointerPress", [](Component& c) { c.OnPointerPress(); });
+    }
+    if (input->PointerReleased()) {
+        auto* pressed = static_cast<Collider*>(ObjectTable::Lookup(std::exchange(pressed_, Handle{})));
+        if (pressed && pressed == Hovered())
+            world_.Report(pressed->Owner(), "OnPointerRelease", [](Component& c) { c.OnPointerRelease(); });
+    }
+}
+
+namespace {
+
+int LayerField(const World& world, const Json& v, const std::string& where) {
+    if (v.is_number_integer()) {
+        const int n = v.get<int>();
+        if (n >= 0 && n <= 31) return n;
+    } else if (v.is_string()) {
+        const int n = world.LayerByName(v.get<std::string>());
+        if (n >= 0) return n;
+        throw ContentError(where + ": no layer is named \"" + v.get<std::string>() + "\"");
+    }
+    throw ContentError(where + ": expected a layer name or a number 0 to 31");
+}
+
+}  // namespace
+
+PhysicsSettings PhysicsSystem::ReadSettings(const World& world, const Json& settings, const std::string& label) {
+    PhysicsSettings out;
+    if (!settings.is_object() || !settings.contains("physics")) return out;
+    const std::string base = label + ": settings.physics";
+    const Json& p = settings["physics"];
+    if (!p.is_object()) throw ContentError(base + ": expected an object");
+    for (auto it = p.begin(); it != p.end(); ++it) {
+        const std::string& key = it.key();
+        const Json& v = it.value();
+        const std::string where = base + "." + key;
+        if (key == "gravity") {
+            if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
+                throw ContentError(where + ": expected [x, y, z]");
+            out.gravity = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+        } else if (key == "playerLayer") {
+            out.playerLayer = LayerField(world, v, where);
+        } else if (key == "ignoreLayerCollisions") {
+            if (!v.is_array()) throw ContentError(where + ": expected [[layer, layer], ...]");
+            for (std::size_t i = 0; i < v.size(); ++i) {
+                const std::string at = where + "[" + std::to_string(i) + "]";
+                if (!v[i].is_array() || v[i].size() != 2) throw ContentError(at + ": expected [layer, layer]");
+                out.ignoredLayerPairs.emplace_back(LayerField(world, v[i][0], at), LayerField(world, v[i][1], at));
+            }
+        } else {
+            throw ContentError(where + ": unknown setting (known: gravity, playerLayer, ignoreLayerCollisions)");
+        }
+    }
+    return out;
+}
+
+void PhysicsSystem::ApplySettings(const PhysicsSettings& settings) {
+    std::fill(std::begin(layerMatrix_), std::end(layerMatrix_), 0xffffffffu);
+    for (const auto& [a, b] : settings.ignoredLayerPairs) SetLayerCollision(a, b, false);
+    settings_ = settings;
+    SetGravity(settings.gravity);
+    for (Collider* c : colliders_)
+        if (c) c->dirty_ = true;
+    if (settings.playerLayer < 0) return;
+    for (SceneObject* player : world_.FindAllWithTag("Player")) {
+        std::vector<Transform*> stack{&player->GetTransform()};
+        while (!stack.empty()) {
+            Transform* t = stack.back();
+            stack.pop_back();
+            t->Owner().SetLayer(settings.playerLayer);
+            for (Transform* child : t->Children()) stack.push_back(child);
+        }
+    }
+}
+
+void PhysicsSystem::SceneLoaded() {
+    hovered_ = pressed_ = {};
+    const Content* content = world_.GetSystem<Content>();
+    PhysicsSettings settings;
+    if (content) {
+        const std::string label = "scenes/" + world_.ActiveScene().name + ".json";
+        try {
+            settings = ReadSettings(world_, content->SceneSettings(), label);
+        } catch (const ContentError& e) {
+            Log::Error(e.what());
+        }
+    }
+    ApplySettings(settings);
+}
+
+int LayerMask::NameToLayer(std::string_view name) {
+    World* w = World::CurrentOrNull();
+    return w ? w->LayerByName(name) : -1;
+}
+
+LayerMaskBits LayerMask::GetMask(std::initializer_list<std::string_view> names) {
+    LayerMaskBits mask = 0;
+    for (std::string_view n : names)
+        if (const int layer = NameToLayer(n); layer >= 0) mask |= 1u << layer;
+    return mask;
+}
+
+namespace {
+
+PhysicsSystem* Current() {
+    World* w = World::CurrentOrNull();
+    return w ? PhysicsSystem::Of(*w) : nullptr;
+}
+
+}  // namespace
+
+bool Physics::Raycast(Vec3 origin, Vec3 direction, RaycastHit* hit, float maxDistance, LayerMaskBits mask,
+                      QueryTriggers triggers) {
+    return Raycast(Ray{origin, direction}, hit, maxDistance, mask, triggers);
+}
+
+bool Physics::Raycast(const Ray& ray, RaycastHit* hit, float maxDistance, LayerMaskBits mask, QueryTriggers triggers) {
+    PhysicsSystem* p = Current();
+    return p && p->Raycast(ray, maxDistance, mask, triggers, hit);
+}
+
+bool Physics::Linecast(Vec3 start, Vec3 end, RaycastHit* hit, LayerMaskBits mask, QueryTriggers triggers) {
+    const float len = glm::length(end - start);
+    if (!(len > 0.0f)) return false;
+    return Raycast(Ray{start, end - start}, hit, len, mask, triggers);
+}
+
+std::vector<Collider*> Physics::OverlapSphere(Vec3 center, float radius, LayerMaskBits mask, QueryTriggers triggers) {
+    PhysicsSystem* p = Current();
+    return p ? p->OverlapSphere(center, radius, mask, triggers) : std::vector<Collider*>{};
+}
+
+void Physics::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
+    if (PhysicsSystem* p = Current()) p->IgnoreCollision(a, b, ignore);
+}
+
+bool Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
+    PhysicsSystem* p = Current();
+    if (!p || a < 0 || a > 31 || b < 0 || b > 31) return false;
+    p->SetLayerCollision(a, b, !ignore);
+    return true;
+}
+
+Vec3 Physics::Gravity() {
+    PhysicsSystem* p = Current();
+    return p ? p->Gravity() : PhysicsSettings{}.gravity;
+}
+
+void Physics::SetGravity(Vec3 gravity) {
+    if (PhysicsSystem* p = Current()) p->SetGravity(gravity);
+}
+
+}  // namespace gloam

@@ -1,0 +1,172 @@
+#include "engine/navigation/navigation.h"
+#include "engine/physics/colliders.h"
+#include "tests/engine/core/core_test_support.h"
+
+namespace gloam::test {
+namespace {
+
+// Two platforms with a 3 m gap between them: "West" from x = -12 to 0 and "East" from x = 3 to 12.
+class Navigation : public CoreTest {
+protected:
+    Navigation() {
+        Platform("West", {-6, -0.5f, 0}, {12, 1, 8});
+        Platform("East", {7.5f, -0.5f, 0}, {9, 1, 8});
+    }
+    void Platform(std::string name, Vec3 center, Vec3 size) {
+        SceneObject& o = Make(std::move(name));
+        o.GetTransform().SetPosition(center);
+        o.AddComponent<BoxCollider>().size = size;
+    }
+    JumpLink& Link(Vec3 from, Vec3 to) {
+        JumpLink& link = Make("Link").AddComponent<JumpLink>();
+        link.startPoint = from;
+        link.endPoint = to;
+        return link;
+    }
+    NavAgent& Agent(Vec3 at) {
+        SceneObject& o = Make("Agent");
+        o.GetTransform().SetPosition(at);
+        return o.AddComponent<NavAgent>();
+    }
+    NavigationSystem& nav() { return *NavigationSystem::Of(world); }
+    // Steps frames until `done` or the limit; returns the frames stepped.
+    template <class F>
+    int StepUntil(F done, int limit = 600) {
+        int frames = 0;
+        while (!done() && frames < limit) {
+            Step();
+            ++frames;
+        }
+        return frames;
+    }
+};
+
+TEST_F(Navigation, AnAgentReachesItsDestinationAndStopsWithinItsStoppingDistance) {
+    ASSERT_TRUE(nav().Build());
+    NavAgent& agent = Agent({-10, 0, 0});
+    agent.stoppingDistance = 1.5f;
+    agent.speed = 4.0f;
+    const Vec3 goal{-1, 0, 2};
+    ASSERT_TRUE(agent.SetDestination(goal));
+    EXPECT_TRUE(agent.PathPending());
+    EXPECT_EQ(agent.RemainingDistance(), std::numeric_limits<float>::infinity());
+    Step();
+    EXPECT_FALSE(agent.PathPending());
+    EXPECT_TRUE(agent.HasPath());
+    EXPECT_NEAR(agent.RemainingDistance(), glm::length(goal - Vec3(-10, 0, 0)), 0.5f);
+
+    StepUntil([&] { return agent.RemainingDistance() <= agent.stoppingDistance; });
+    Step(50);  // it stays where it stopped
+    const Vec3 at = agent.GetTransform().Position();
+    EXPECT_LE(glm::length(at - goal), 1.5f + 0.1f);
+    EXPECT_GT(glm::length(at - goal), 0.8f);
+    EXPECT_TRUE(agent.HasPath());
+    EXPECT_EQ(agent.PathStatus(), NavPathStatus::Complete);
+    EXPECT_LE(agent.RemainingDistance(), 1.5f);
+    EXPECT_LT(glm::length(agent.Velocity()), 0.05f);
+    // Turned toward where it walked (+X).
+    EXPECT_GT(agent.GetTransform().Forward().x, 0.7f);
+}
+
+TEST_F(Navigation, StoppedOrPausedAgentsStandStill) {
+    ASSERT_TRUE(nav().Build());
+    NavAgent& agent = Agent({-10, 0, 0});
+    agent.SetDestination({-2, 0, 0});
+    Step(20);
+    agent.Stop();
+    Step(5);
+    const Vec3 stoppedAt = agent.GetTransform().Position();
+    Step(20);
+    EXPECT_LT(glm::length(agent.GetTransform().Position() - stoppedAt), 0.01f);
+    EXPECT_TRUE(agent.HasPath());
+    Time::SetTimeScale(0.0f);
+    agent.Resume();
+    Step(20);
+    EXPECT_LT(glm::length(agent.GetTransform().Position() - stoppedAt), 0.01f);
+    Time::SetTimeScale(1.0f);
+    Step(20);
+    EXPECT_GT(agent.GetTransform().Position().x, stoppedAt.x + 0.5f);
+}
+
+TEST_F(Navigation, AnAgentMovedByTheGameWalksOnFromWhereItWasPut) {
+    ASSERT_TRUE(nav().Build());
+    NavAgent& agent = Agent({-10, 0, 0});
+    agent.SetDestination({-2, 0, 0});
+    Step(10);
+    agent.GetTransform().SetPosition({-6, 0, 3});
+    Step();
+    EXPECT_LT(glm::length(agent.GetTransform().Position() - Vec3(-6, 0, 3)), 0.2f);
+    StepUntil([&] { return agent.HasPath() && agent.RemainingDistance() <= 0.1f; });
+    EXPECT_LT(glm::length(agent.GetTransform().Position() - Vec3(-2, 0, 0)), 0.2f);
+}
+
+TEST_F(Navigation, AnUnreachablePointGivesAPartialPath) {
+    ASSERT_TRUE(nav().Build());
+    NavPath path;
+    ASSERT_TRUE(nav().CalculatePath({-10, 0, 0}, {8, 0, 0}, 1, path));
+    EXPECT_EQ(path.status, NavPathStatus::Partial);
+    ASSERT_GE(path.corners.size(), 2u);
+    EXPECT_NEAR(path.corners.front().x, -10.0f, 0.1f);
+    EXPECT_LT(path.corners.back().x, 0.0f);  // ends at the edge of the west platform
+    EXPECT_GT(path.corners.back().x, -1.0f);
+
+    NavAgent& agent = Agent({-10, 0, 0});
+    agent.SetDestination({8, 0, 0});
+    Step(2);
+    EXPECT_EQ(agent.PathStatus(), NavPathStatus::Partial);
+
+    EXPECT_FALSE(nav().CalculatePath({-10, 0, 0}, {40, 0, 0}, 1, path));
+    EXPECT_EQ(path.status, NavPathStatus::Invalid);
+    EXPECT_FALSE(agent.SetDestination({40, 0, 0}));
+    EXPECT_EQ(agent.PathStatus(), NavPathStatus::Invalid);
+    EXPECT_FALSE(agent.HasPath());
+}
+
+TEST_F(Navigation, TheNearestPointOnTheMeshWithinARadius) {
+    ASSERT_TRUE(nav().Build());
+    NavMeshHit hit;
+    // Over the gap, nearer the west platform, whose walkable edge is an agent radius in from its side.
+    ASSERT_TRUE(NavMesh::SamplePosition({1, 0.3f, 0}, hit, 2.0f));
+    EXPECT_TRUE(hit.hit);
+    EXPECT_NEAR(hit.position.x, -0.5f, 0.25f);
+    EXPECT_NEAR(hit.position.y, 0.0f, 0.2f);
+    EXPECT_NEAR(hit.distance, glm::length(hit.position - Vec3(1, 0.3f, 0)), 1e-4f);
+    EXPECT_FALSE(NavMesh::SamplePosition({1, 0.3f, 0}, hit, 1.0f));
+    EXPECT_FALSE(hit.hit);
+}
+
+TEST_F(Navigation, AgentsCrossJumpLinksAndPathsTakeThemOnlyWhenTheAreaMaskAllows) {
+    Link({-0.7f, 0, 0}, {3.7f, 0, 0});
+    ASSERT_TRUE(nav().Build());
+    NavPath path;
+    ASSERT_TRUE(nav().CalculatePath({-10, 0, 0}, {8, 0, 0}, kAllAreas, path));
+    EXPECT_EQ(path.status, NavPathStatus::Complete);
+    nav().CalculatePath({-10, 0, 0}, {8, 0, 0}, 1 << kWalkableArea, path);
+    EXPECT_EQ(path.status, NavPathStatus::Partial);
+
+    NavAgent& agent = Agent({-10, 0, 0});
+    agent.SetDestination({8, 0, 0});
+    StepUntil([&] { return agent.IsOnJumpLink(); });
+    ASSERT_TRUE(agent.IsOnJumpLink());
+    const JumpLinkData link = agent.CurrentJumpLink();
+    EXPECT_NEAR(link.startPos.x, -0.7f, 0.3f);
+    EXPECT_NEAR(link.endPos.x, 3.7f, 0.3f);
+    StepUntil([&] { return !agent.IsOnJumpLink(); });
+    EXPECT_GT(agent.GetTransform().Position().x, 3.0f);
+    StepUntil([&] { return agent.RemainingDistance() <= 0.1f; });
+    EXPECT_NEAR(agent.GetTransform().Position().x, 8.0f, 0.2f);
+    EXPECT_EQ(agent.PathStatus(), NavPathStatus::Complete);
+}
+
+TEST_F(Navigation, WithoutGeometryThereIsNoMeshAndAgentsAreOffIt) {
+    for (SceneObject* root : world.Roots()) root->SetActive(false);
+    EXPECT_FALSE(nav().Build());
+    NavAgent& agent = Agent({0, 0, 0});
+    EXPECT_FALSE(agent.IsOnNavMesh());
+    EXPECT_FALSE(agent.SetDestination({1, 0, 0}));
+    NavMeshHit hit;
+    EXPECT_FALSE(NavMesh::SamplePosition({0, 0, 0}, hit, 10.0f));
+}
+
+}  // namespace
+}  // namespace gloam::test

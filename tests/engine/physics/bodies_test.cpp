@@ -1,0 +1,145 @@
+#include "tests/engine/physics/physics_test_support.h"
+
+namespace gloam::test {
+namespace {
+
+class Bodies : public PhysicsTest {
+protected:
+    Bodies() { Box("Floor", {0, -0.5f, 0}, {40, 1, 40}); }
+
+    // A 1 m crate resting on the floor.
+    PhysicsBody& Crate(Vec3 position = {0, 0.5f, 0}) {
+        BoxCollider& box = Box("Crate", position, {1, 1, 1});
+        Recording(box);
+        return box.Owner().AddComponent<PhysicsBody>();
+    }
+};
+
+TEST_F(Bodies, GravityDropsADynamicBodyOntoTheFloorAndReportsTheLanding) {
+    PhysicsBody& crate = Crate({0, 3, 0});
+    StepPhysics(5);
+    EXPECT_LT(crate.GetTransform().Position().y, 3.0f);
+    EXPECT_LT(crate.velocity.y, 0.0f);
+    StepPhysics(80);
+    EXPECT_NEAR(crate.GetTransform().Position().y, 0.5f, 0.05f);
+    EXPECT_EQ(Journal::Count("Crate.OnCollision(Floor)"), 1);
+    const auto& landing = crate.Owner().GetComponent<ReportRecorder>()->collisions.front();
+    ASSERT_FALSE(landing.contacts.empty());
+    EXPECT_GT(landing.contacts.front().normal.y, 0.9f);  // from the floor toward the crate
+    EXPECT_NEAR(landing.contacts.front().point.y, 0.0f, 0.1f);
+}
+
+TEST_F(Bodies, APushOfOneStepSlidesTheCrateAlongItsRightAndFrictionStopsIt) {
+    PhysicsBody& crate = Crate();
+    crate.GetTransform().SetEulerAnglesWorld({0, 90, 0});  // right is now -Z
+    crate.mass = 2.0f;
+    StepPhysics(20);
+    crate.AddForce(225.0f * crate.GetTransform().Right());
+    StepPhysics();
+    // Force for one 0.02 s step on 2 kg: 2.25 m/s, a little less after the step's friction.
+    EXPECT_NEAR(crate.velocity.z, -2.25f, 0.35f);
+    StepPhysics(150);
+    const Vec3 p = crate.GetTransform().Position();
+    EXPECT_LT(p.z, -0.2f);
+    EXPECT_NEAR(p.x, 0.0f, 0.05f);
+    EXPECT_NEAR(glm::length(crate.velocity), 0.0f, 0.05f);
+}
+
+TEST_F(Bodies, ImpulsesAndVelocityChangesActAtTheNextStep) {
+    PhysicsBody& crate = Crate();
+    crate.useGravity = false;
+    crate.GetTransform().SetPosition({0, 5, 0});
+    crate.mass = 4.0f;
+    crate.AddForce({8, 0, 0}, ForceMode::Impulse);
+    crate.AddForce({0, 0, 1}, ForceMode::VelocityChange);
+    StepPhysics();
+    EXPECT_NEAR(crate.velocity.x, 2.0f, 1e-3f);
+    EXPECT_NEAR(crate.velocity.z, 1.0f, 1e-3f);
+    EXPECT_NEAR(crate.velocity.y, 0.0f, 1e-5f);
+}
+
+TEST_F(Bodies, FrozenAxesStayPut) {
+    // 116: rotation on every axis and the vertical position.
+    PhysicsBody& crate = Crate({0, 3, 0});
+    crate.constraints = 116;
+    crate.velocity = {1, 2, 0};
+    crate.angularVelocity = {3, 3, 3};
+    StepPhysics(20);
+    const Vec3 p = crate.GetTransform().Position();
+    EXPECT_NEAR(p.y, 3.0f, 1e-4f);
+    EXPECT_GT(p.x, 0.3f);
+    EXPECT_NEAR(Angle(crate.GetTransform().Rotation(), kIdentity), 0.0f, 1e-3f);
+}
+
+TEST_F(Bodies, AProjectileWithGravityOffFliesStraightIntoAWallAndBothAreTold) {
+    BoxCollider& wall = Box("Wall", {0, 1.5f, 10}, {6, 3, 0.5f});
+    Recording(wall);
+    PhysicsBody& shot = Mover("Shot", {0, 1.5f, 0}, false, 0.1f);
+    shot.useGravity = false;
+    shot.velocity = {0, 0, 20};
+    StepPhysics(10);
+    EXPECT_NEAR(shot.GetTransform().Position().y, 1.5f, 1e-4f);
+    StepPhysics(20);
+    EXPECT_TRUE(Journal::Has("Shot.OnCollision(Wall)"));
+    EXPECT_TRUE(Journal::Has("Wall.OnCollision(Shot)"));
+    const Collision& atWall = wall.Owner().GetComponent<ReportRecorder>()->collisions.front();
+    EXPECT_EQ(atWall.body, &shot);
+    EXPECT_GT(atWall.relativeVelocity.z, 10.0f);
+    EXPECT_NEAR(atWall.contacts.front().normal.z, 1.0f, 0.05f);  // from the shot toward the wall
+    EXPECT_LT(shot.GetTransform().Position().z, 10.0f);  // stopped at the wall, not through it
+}
+
+TEST_F(Bodies, IgnoredPairsPassThroughEachOther) {
+    BoxCollider& wall = Box("Wall", {0, 1.5f, 3}, {6, 3, 0.5f});
+    PhysicsBody& shot = Mover("Shot", {0, 1.5f, 0}, false, 0.1f);
+    shot.useGravity = false;
+    shot.velocity = {0, 0, 10};
+    Physics::IgnoreCollision(*shot.MainCollider(), wall);
+    StepPhysics(60);
+    EXPECT_GT(shot.GetTransform().Position().z, 5.0f);
+    EXPECT_FALSE(Journal::Has("Shot.OnCollision(Wall)"));
+}
+
+TEST_F(Bodies, AKinematicBodyFollowsItsTransformAndPushesCratesAside) {
+    PhysicsBody& crate = Crate();
+    SceneObject& pusher = Make("Pusher");
+    pusher.GetTransform().SetPosition({-3, 0.5f, 0});
+    pusher.AddComponent<BoxCollider>();
+    PhysicsBody& k = pusher.AddComponent<PhysicsBody>();
+    k.isKinematic = true;
+    for (int i = 0; i < 60; ++i) {
+        pusher.GetTransform().Translate({0.05f, 0, 0}, Space::World);
+        StepPhysics();
+    }
+    EXPECT_NEAR(pusher.GetTransform().Position().x, 0.0f, 1e-4f);
+    EXPECT_GT(crate.GetTransform().Position().x, 0.8f);
+}
+
+TEST_F(Bodies, ChildCollidersMoveWithTheBodyAndNeverTouchIt) {
+    PhysicsBody& crate = Crate({0, 3, 0});
+    // A handle overlapping the crate: were it a collider of its own it would push the crate away.
+    SphereCollider& handle = Solid<SphereCollider>("Handle", {0, 3.4f, 0}, &crate.Owner());
+    Recording(Box("Volume", {0, 0.5f, 0}, {3, 1, 3}, true));
+    StepPhysics(80);
+    EXPECT_EQ(handle.AttachedBody(), &crate);
+    EXPECT_NEAR(crate.GetTransform().Position().x, 0.0f, 1e-3f);
+    EXPECT_NEAR(crate.GetTransform().Position().y, 0.5f, 0.05f);
+    EXPECT_NEAR(handle.GetTransform().Position().y, 0.9f, 0.05f);
+    EXPECT_FALSE(Journal::Has("Crate.OnCollision(Handle)"));
+    EXPECT_TRUE(Journal::Has("Volume.OnTriggerEnter(Handle)"));  // it counts as moving, for triggers
+}
+
+TEST_F(Bodies, RemovingTheBodyLeavesAStaticCollider) {
+    PhysicsBody& crate = Crate({0, 3, 0});
+    StepPhysics(2);
+    Destroy(crate);
+    StepPhysics(30);
+    const float y = world.Find("Crate")->GetTransform().Position().y;
+    EXPECT_GT(y, 2.5f);
+    RaycastHit hit;
+    EXPECT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, &hit));
+    EXPECT_EQ(hit.collider->Owner().Name(), "Crate");
+}
+
+}  // namespace
+}  // namespace gloam::test

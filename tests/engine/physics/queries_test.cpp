@@ -1,0 +1,101 @@
+#include "tests/engine/physics/physics_test_support.h"
+
+namespace gloam::test {
+namespace {
+
+// A row of walls across +Z: which one a ray from the origin stops at depends on its mask.
+class Queries : public PhysicsTest {
+protected:
+    Queries() {
+        world.SetLayerName(8, "Walls");
+        Box("Near", {0, 0, 2}, {4, 4, 0.2f}).Owner().SetLayer(kIgnoreRaycastLayer);
+        Box("Middle", {0, 0, 4}, {4, 4, 0.2f}, true);
+        Box("Far", {0, 0, 6}, {4, 4, 0.2f}).Owner().SetLayer(8);
+        StepPhysics();
+    }
+    std::string FirstHit(LayerMaskBits mask, QueryTriggers triggers = QueryTriggers::Collide, float reach = 100.0f) {
+        RaycastHit hit;
+        if (!Physics::Raycast({0, 0, 0}, {0, 0, 1}, &hit, reach, mask, triggers)) return "nothing";
+        return hit.collider->Owner().Name();
+    }
+};
+
+TEST_F(Queries, RaysStopAtTheFirstColliderTheirMaskAndTriggerChoiceAllow) {
+    struct Case {
+        LayerMaskBits mask;
+        QueryTriggers triggers;
+        float reach;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {kDefaultRaycastLayers, QueryTriggers::Collide, 100, "Middle"},  // "Ignore Raycast" is left out
+        {kAllLayers, QueryTriggers::Collide, 100, "Near"},
+        {kDefaultRaycastLayers, QueryTriggers::Ignore, 100, "Far"},
+        {1u << 8, QueryTriggers::Collide, 100, "Far"},
+        {LayerMask::GetMask({"Walls", "Ignore Raycast"}), QueryTriggers::Collide, 100, "Near"},
+        {1u << 8, QueryTriggers::Collide, 5, "nothing"},
+        {0, QueryTriggers::Collide, 100, "nothing"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FirstHit(c.mask, c.triggers, c.reach), c.expected) << "mask " << c.mask;
+}
+
+TEST_F(Queries, AHitTellsPointNormalAndDistance) {
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 3}, &hit, 100.0f, 1u << 8));
+    EXPECT_NEAR(hit.distance, 5.9f, 1e-3f);
+    EXPECT_NEAR(hit.point.z, 5.9f, 1e-3f);
+    EXPECT_NEAR(hit.normal.z, -1.0f, 1e-4f);
+    EXPECT_EQ(hit.Body(), nullptr);
+}
+
+TEST_F(Queries, LinecastOnlySeesTheSegment) {
+    EXPECT_FALSE(Physics::Linecast({0, 0, 0}, {0, 0, 3.5f}));
+    EXPECT_TRUE(Physics::Linecast({0, 0, 0}, {0, 0, 4.5f}));
+    RaycastHit hit;
+    EXPECT_TRUE(Physics::Linecast({0, 0, 10}, {0, 0, 0}, &hit, 1u << 8));
+    EXPECT_NEAR(hit.point.z, 6.1f, 1e-3f);
+}
+
+TEST_F(Queries, DisabledCollidersAreNotHit) {
+    world.Find("Middle")->GetComponent<BoxCollider>()->SetEnabled(false);
+    EXPECT_EQ(FirstHit(kDefaultRaycastLayers), "Far");
+}
+
+TEST_F(Queries, OverlapSphereListsEachColliderOnceInCreationOrder) {
+    auto names = [](const std::vector<Collider*>& cs) {
+        std::vector<std::string> out;
+        for (Collider* c : cs) out.push_back(c->Owner().Name());
+        return out;
+    };
+    SphereCollider& ball = Solid<SphereCollider>("Ball", {0, 0, 3});
+    Solid<SphereCollider>("Elsewhere", {0, 50, 0});
+    using V = std::vector<std::string>;
+    EXPECT_EQ(names(Physics::OverlapSphere({0, 0, 4}, 2.5f)), (V{"Near", "Middle", "Far", "Ball"}));
+    EXPECT_EQ(names(Physics::OverlapSphere({0, 0, 4}, 2.5f, kDefaultRaycastLayers, QueryTriggers::Ignore)),
+              (V{"Far", "Ball"}));
+    EXPECT_EQ(names(Physics::OverlapSphere({0, 0, 4}, 2.5f, 1u << 8)), (V{"Far"}));
+    EXPECT_EQ(names(Physics::OverlapSphere({0, 0, 4}, 0.4f)), (V{"Middle"}));
+    ball.Owner().SetActive(false);
+    EXPECT_EQ(names(Physics::OverlapSphere({0, 0, 3}, 0.6f)), (V{}));
+}
+
+TEST_F(Queries, MeshCollidersAreHitOnTheirTriangles) {
+    MeshCollider& ground = Solid<MeshCollider>("Ground", {0, -1, 0});
+    ground.vertices = {{-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}};
+    ground.triangles = {0, 2, 1, 0, 3, 2};
+    StepPhysics();
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({1, 3, 1}, {0, -1, 0}, &hit));
+    EXPECT_EQ(hit.collider, &ground);
+    EXPECT_NEAR(hit.point.y, -1.0f, 1e-4f);
+    EXPECT_FALSE(Physics::Raycast({6, 3, 1}, {0, -1, 0}, &hit));
+}
+
+TEST_F(Queries, LayerNamesFromTheWorld) {
+    EXPECT_EQ(LayerMask::NameToLayer("Ignore Raycast"), 2);
+    EXPECT_EQ(LayerMask::NameToLayer("Nothing"), -1);
+    EXPECT_EQ(LayerMask::GetMask({"Default", "Walls", "Nothing"}), 1u | (1u << 8));
+}
+
+}  // namespace
+}  // namespace gloam::test

@@ -1,0 +1,177 @@
+#include "engine/physics/bullet_glue.h"
+#include "tests/engine/physics/physics_test_support.h"
+
+namespace gloam::test {
+namespace {
+
+class TriggerReports : public PhysicsTest {
+protected:
+    TriggerReports() : volume(Box("Volume", {0, 0, 0}, {2, 2, 2}, true)) { Recording(volume); }
+    BoxCollider& volume;
+};
+
+TEST_F(TriggerReports, EnterStayLeaveReachBothSidesOncePerStep) {
+    PhysicsBody& mover = Mover("Mover", {5, 0, 0});
+    StepPhysics();
+    EXPECT_TRUE(Journal::Take().empty());
+
+    mover.GetTransform().SetPosition({0.5f, 0, 0});
+    StepPhysics();
+    EXPECT_EQ(Journal::Take(), (std::vector<std::string>{"Volume.OnTriggerEnter(Mover)", "Mover.OnTriggerEnter(Volume)"}));
+    StepPhysics(3);
+    EXPECT_EQ(Journal::Count("Volume.OnTriggerStay(Mover)"), 3);
+    EXPECT_EQ(Journal::Count("Mover.OnTriggerStay(Volume)"), 3);
+    Journal::Clear();
+
+    mover.GetTransform().SetPosition({5, 0, 0});
+    StepPhysics();
+    EXPECT_EQ(Journal::Take(), (std::vector<std::string>{"Volume.OnTriggerLeave(Mover)", "Mover.OnTriggerLeave(Volume)"}));
+    StepPhysics();
+    EXPECT_TRUE(Journal::Take().empty());
+}
+
+TEST_F(TriggerReports, StaticCollidersDoNotReportEachOther) {
+    Recording(Box("Wall", {0.5f, 0, 0}, {1, 1, 1}));
+    Recording(Box("OtherVolume", {-0.5f, 0, 0}, {1, 1, 1}, true));
+    StepPhysics(2);
+    EXPECT_TRUE(Journal::Take().empty());
+}
+
+TEST_F(TriggerReports, ACharacterControllerCountsAsABody) {
+    SceneObject& player = Make("Player");
+    player.GetTransform().SetPosition({0, 0, 0});
+    player.AddComponent<CharacterController>();
+    StepPhysics();
+    EXPECT_TRUE(Journal::Has("Volume.OnTriggerEnter(Player)"));
+}
+
+TEST_F(TriggerReports, ReachDisabledComponentsButNotInactiveObjects) {
+    Mover("Mover", {0, 0, 0});
+    volume.Owner().GetComponent<ReportRecorder>()->SetEnabled(false);
+    StepPhysics();
+    EXPECT_TRUE(Journal::Has("Volume.OnTriggerEnter(Mover)"));
+}
+
+TEST_F(TriggerReports, StopWhilePhysicsIsPaused) {
+    Mover("Mover", {0, 0, 0});
+    StepPhysics();
+    Journal::Clear();
+    Time::SetTimeScale(0.0f);
+    StepPhysics(3);
+    EXPECT_TRUE(Journal::Take().empty());
+    Time::SetTimeScale(1.0f);
+    StepPhysics();
+    EXPECT_TRUE(Journal::Has("Volume.OnTriggerStay(Mover)"));
+}
+
+TEST_F(TriggerReports, AVolumeActivatedAroundABodyReportsItInItsFirstStep) {
+    Mover("Mover", {0, 0, 0});
+    volume.Owner().SetActive(false);
+    StepPhysics(2);
+    Journal::Clear();
+    volume.Owner().SetActive(true);
+    StepPhysics();
+    EXPECT_EQ(Journal::Take(), (std::vector<std::string>{"Volume.OnTriggerEnter(Mover)", "Mover.OnTriggerEnter(Volume)"}));
+}
+
+// Each way of taking a collider out inside a volume ends the contact silently; bringing it back
+// inside enters again.
+enum class TakeOut { Deactivate, DisableCollider, DisableVolume };
+
+std::string TakeOutName(const ::testing::TestParamInfo<TakeOut>& info) {
+    switch (info.param) {
+        case TakeOut::Deactivate: return "Deactivate";
+        case TakeOut::DisableCollider: return "DisableCollider";
+        case TakeOut::DisableVolume: return "DisableVolume";
+    }
+    return "Unknown";
+}
+
+class TriggerTakeOut : public TriggerReports, public ::testing::WithParamInterface<TakeOut> {};
+
+TEST_P(TriggerTakeOut, EndsTheContactWithoutALeaveAndBringingBackEntersAgain) {
+    PhysicsBody& mover = Mover("Mover", {0, 0, 0});
+    StepPhysics(2);
+    Journal::Clear();
+    auto set = [&](bool on) {
+        switch (GetParam()) {
+            case TakeOut::Deactivate: mover.Owner().SetActive(on); break;
+            case TakeOut::DisableCollider: mover.Owner().GetComponent<SphereCollider>()->SetEnabled(on); break;
+            case TakeOut::DisableVolume: volume.SetEnabled(on); break;
+        }
+    };
+    set(false);
+    StepPhysics(2);
+    EXPECT_TRUE(Journal::Take().empty());
+    set(true);
+    StepPhysics();
+    EXPECT_TRUE(Journal::Has("Volume.OnTriggerEnter(Mover)"));
+    EXPECT_FALSE(Journal::Has("Volume.OnTriggerLeave(Mover)"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TriggerTakeOut,
+                         ::testing::Values(TakeOut::Deactivate, TakeOut::DisableCollider, TakeOut::DisableVolume),
+                         TakeOutName);
+
+TEST_F(TriggerReports, DestroyingAColliderInsideReportsNoLeave) {
+    PhysicsBody& mover = Mover("Mover", {0, 0, 0});
+    StepPhysics();
+    Journal::Clear();
+    // Destruction takes effect at the end of the frame, so that frame's step still sees the mover.
+    Destroy(mover.Owner());
+    StepPhysics(2);
+    EXPECT_EQ(Journal::Take(), (std::vector<std::string>{"Volume.OnTriggerStay(Mover)", "Mover.OnTriggerStay(Volume)"}));
+    Mover("Second", {0, 0, 0});
+    StepPhysics();
+    Journal::Clear();
+    Destroy(volume.Owner());
+    StepPhysics(2);
+    EXPECT_FALSE(Journal::Has("Second.OnTriggerLeave(Volume)"));
+    EXPECT_EQ(Journal::Count("Second.OnTriggerStay(Volume)"), 1);
+}
+
+TEST_F(TriggerReports, AReportThatDisablesTheOtherColliderStopsItsReports) {
+    // The volume's own reaction to an enter switches the mover's collider off before the mover is told.
+    struct Disarm : Component {
+        void OnTriggerEnter(Collider& other) override { other.SetEnabled(false); }
+    };
+    volume.Owner().AddComponent<Disarm>();
+    Mover("Mover", {0, 0, 0});
+    StepPhysics(2);
+    EXPECT_TRUE(Journal::Has("Volume.OnTriggerEnter(Mover)"));
+    EXPECT_FALSE(Journal::Has("Mover.OnTriggerEnter(Volume)"));
+    EXPECT_FALSE(Journal::Has("Volume.OnTriggerStay(Mover)"));
+}
+
+TEST_F(TriggerReports, LayersThatDoNotMeetAreNeverPaired) {
+    world.SetLayerName(9, "Ghosts");
+    PhysicsBody& mover = Mover("Mover", {5, 0, 0});
+    mover.Owner().SetLayer(9);
+    physics().SetLayerCollision(0, 9, false);
+    mover.GetTransform().SetPosition({0, 0, 0});
+    StepPhysics(2);
+    EXPECT_TRUE(Journal::Take().empty());
+    // Filtered in the broadphase: the pair never reaches the narrow phase.
+    EXPECT_EQ(physics().Library().dispatcher.getNumManifolds(), 0);
+    physics().SetLayerCollision(0, 9, true);
+    StepPhysics();
+    EXPECT_TRUE(Journal::Has("Volume.OnTriggerEnter(Mover)"));
+}
+
+TEST_F(TriggerReports, ARadiusSetAfterAddingTakesEffectAtTheNextStep) {
+    // Built the way the AI builds its sensing sphere: added first, then sized and made a trigger.
+    SceneObject& ai = Make("Sense");
+    ai.GetTransform().SetPosition({6, 0, 0});
+    ai.AddComponent<PhysicsBody>().isKinematic = true;
+    SphereCollider& sense = ai.AddComponent<SphereCollider>();
+    Recording(sense);
+    sense.isTrigger = true;
+    StepPhysics();
+    EXPECT_FALSE(Journal::Has("Sense.OnTriggerEnter(Volume)"));
+    sense.radius = 6.0f;
+    StepPhysics();
+    EXPECT_TRUE(Journal::Has("Sense.OnTriggerEnter(Volume)"));
+}
+
+}  // namespace
+}  // namespace gloam::test
