@@ -3,6 +3,8 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/platform/display.h"
+#include "engine/render/render_settings.h"
+#include "engine/render/renderer.h"
 #include "engine/ui/gui.h"
 
 namespace gloam {
@@ -16,10 +18,14 @@ Runtime::Runtime(RuntimeOptions options) {
     // Input first: systems are driven in the order they were added.
     input_ = &world_.AddSystem<InputSystem>(world_);
     content_ = &world_.AddSystem<Content>(world_, options.contentDir);
+    std::shared_ptr<GraphicsContext> graphics = options.graphics;
+    const std::filesystem::path screenshots = options.dataDir / "screenshots";
     world_.AddSystem<RunEnvironment>(std::move(options));
     world_.AddSystem<Display>();
+    world_.AddSystem<RenderEnvironment>(world_);
     // The GUI pass presents before the renderer, which paints its draw list.
     world_.AddSystem<GuiSystem>(world_);
+    if (graphics) world_.AddSystem<Renderer>(world_, std::move(graphics), screenshots);
     if (std::filesystem::exists(content_->Root() / "build.json")) {
         try {
             content_->LoadBuildList();

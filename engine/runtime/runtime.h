@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 
 #include "engine/assets/content.h"
@@ -10,6 +11,8 @@
 
 namespace gloam {
 
+class GraphicsContext;
+
 struct RuntimeOptions {
     std::filesystem::path contentDir;
     std::filesystem::path configDir;   ///< where preferences are kept
@@ -17,6 +20,8 @@ struct RuntimeOptions {
     std::filesystem::path eventsPath;  ///< analytics events as JSON lines; empty for none
     std::uint64_t seed = 1;
     float fixedDeltaTime = 0.02f;
+    // A window or an offscreen target to draw into; without one the run draws nothing and needs no GL.
+    std::shared_ptr<GraphicsContext> graphics;
 };
 
 // The folders and sinks of this run, for the platform parts that store or report things.
