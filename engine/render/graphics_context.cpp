@@ -194,13 +194,7 @@ private:
 class EglOffscreen : public GraphicsContext {
 public:
     EglOffscreen(int width, int height) : width_(std::max(width, 1)), height_(std::max(height, 1)) {
-        if (!epoxy_has_egl_extension(EGL_NO_DISPLAY, "EGL_MESA_platform_surfaceless"))
-            throw GraphicsError("offscreen rendering needs EGL with EGL_MESA_platform_surfaceless (Mesa's libegl-mesa0)");
-        display_ = eglGetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-        if (display_ == EGL_NO_DISPLAY) throw GraphicsError("offscreen rendering: no EGL surfaceless display");
-        EGLint major = 0;
-        EGLint minor = 0;
-        if (!eglInitialize(display_, &major, &minor)) throw GraphicsError("offscreen rendering: eglInitialize failed");
+        display_ = SurfacelessDisplay();
         if (!eglBindAPI(EGL_OPENGL_API)) Fail("eglBindAPI(EGL_OPENGL_API) failed");
         const EGLint configAttributes[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_NONE};
         EGLConfig config = nullptr;
@@ -216,7 +210,6 @@ public:
     ~EglOffscreen() override {
         eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         if (context_ != EGL_NO_CONTEXT) eglDestroyContext(display_, context_);
-        eglTerminate(display_);
     }
 
     bool IsWindow() const override { return false; }
@@ -233,10 +226,27 @@ public:
     }
 
 private:
+    // The surfaceless display is one per process: it is initialised on first use and kept, so the
+    // driver is loaded once however many offscreen targets a run (or a test binary) makes.
+    static EGLDisplay SurfacelessDisplay() {
+        static EGLDisplay display = [] {
+            if (!epoxy_has_egl_extension(EGL_NO_DISPLAY, "EGL_MESA_platform_surfaceless"))
+                throw GraphicsError(
+                    "offscreen rendering needs EGL with EGL_MESA_platform_surfaceless (Mesa's libegl-mesa0)");
+            EGLDisplay d = eglGetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+            if (d == EGL_NO_DISPLAY) throw GraphicsError("offscreen rendering: no EGL surfaceless display");
+            EGLint major = 0;
+            EGLint minor = 0;
+            if (!eglInitialize(d, &major, &minor))
+                throw GraphicsError("offscreen rendering: eglInitialize failed (EGL error " + std::to_string(eglGetError()) + ")");
+            return d;
+        }();
+        return display;
+    }
+
     [[noreturn]] void Fail(const std::string& what) {
         const EGLint error = eglGetError();
         if (context_ != EGL_NO_CONTEXT) eglDestroyContext(display_, context_);
-        eglTerminate(display_);
         throw GraphicsError("offscreen rendering: " + what + " (EGL error " + std::to_string(error) + ")");
     }
 
