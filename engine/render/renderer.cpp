@@ -72,6 +72,21 @@ uniform vec3 uFogColor;
 uniform float uFogDensity;
 uniform float uFogStart;
 uniform float uFogEnd;
+uniform int uShadowLight;
+uniform mat4 uShadowMatrix;
+uniform sampler2DShadow uShadowMap;
+// How much of light `uShadowLight` reaches this point: 0 in shadow, 1 in the open.
+float Unshadowed(vec3 n, vec3 toLight) {
+    vec4 p = uShadowMatrix * vec4(vWorld, 1.0);
+    vec3 c = p.xyz / p.w * 0.5 + 0.5;
+    if (p.w <= 0.0 || c.x < 0.0 || c.x > 1.0 || c.y < 0.0 || c.y > 1.0 || c.z > 1.0) return 1.0;
+    float bias = 0.0015 + 0.004 * (1.0 - max(dot(n, toLight), 0.0));
+    vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
+    float lit = 0.0;
+    for (int x = -1; x <= 1; ++x)
+        for (int y = -1; y <= 1; ++y) lit += texture(uShadowMap, vec3(c.xy + vec2(x, y) * texel, c.z - bias));
+    return lit / 9.0;
+}
 void main() {
     vec4 base = uColor * texture(uTexture, vec2(vUv.x, 1.0 - vUv.y));
     vec3 rgb = base.rgb;
@@ -94,6 +109,7 @@ void main() {
                     strength *= smoothstep(uLightCos[i], mix(uLightCos[i], 1.0, 0.2), c);
                 }
             }
+            if (i == uShadowLight && strength > 0.0) strength *= Unshadowed(n, toLight);
             light += uLightColor[i] * max(dot(n, toLight), 0.0) * strength;
         }
         rgb *= light;
@@ -109,6 +125,10 @@ void main() {
     }
     fragColor = vec4(rgb, base.a);
 }
+)";
+
+const char* kDepthFragment = R"(#version 330 core
+void main() {}
 )";
 
 const char* kFullScreenVertex = R"(#version 330 core
@@ -317,11 +337,39 @@ void RenderTarget::Release() {
     fbo = color = depth = 0;
 }
 
+void ShadowMap::Ensure(int pixels) {
+    if (fbo && size == pixels) return;
+    Release();
+    size = pixels;
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glGenTextures(1, &depth);
+    glBindTexture(GL_TEXTURE_2D, depth);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) throw GraphicsError("the shadow map is not complete");
+}
+
+void ShadowMap::Release() {
+    if (fbo) glDeleteFramebuffers(1, &fbo);
+    if (depth) glDeleteTextures(1, &depth);
+    fbo = depth = 0;
+}
+
 Renderer::Impl::Impl(World& w) : world(w) {
     surface = std::make_unique<GlProgram>(kSurfaceVertex, kSurfaceFragment, "surface");
     sky = std::make_unique<GlProgram>(kFullScreenVertex, kSkyFragment, "sky");
     sprite = std::make_unique<GlProgram>(kSpriteVertex, kSpriteFragment, "sprite");
     post = std::make_unique<GlProgram>(kFullScreenVertex, kPostFragment, "post");
+    depthOnly = std::make_unique<GlProgram>(kSurfaceVertex, kDepthFragment, "depth");
     glGenVertexArrays(1, &emptyVao);
     glGenVertexArrays(1, &spriteVao);
     glGenBuffers(1, &spriteVbo);
@@ -345,6 +393,7 @@ Renderer::Impl::Impl(World& w) : world(w) {
 Renderer::Impl::~Impl() {
     scene.Release();
     frame.Release();
+    shadow.Release();
     for (auto& [data, m] : meshes) {
         glDeleteVertexArrays(1, &m.vao);
         glDeleteBuffers(1, &m.vbo);
@@ -478,6 +527,48 @@ void Renderer::Impl::DrawSky(const Camera& camera, const glm::mat4& viewProj) {
     glEnable(GL_DEPTH_TEST);
 }
 
+glm::mat4 Renderer::Impl::DrawShadowMap(const Light& light, const Camera& camera,
+                                        const std::vector<const MeshRenderer*>& casters) {
+    constexpr int kShadowMapSize = 1024;
+    const Transform& t = light.GetTransform();
+    const glm::mat4 eye = glm::translate(glm::mat4(1.0f), t.Position()) * glm::mat4_cast(t.Rotation());
+    glm::mat4 view = glm::scale(glm::mat4(1.0f), Vec3(1.0f, 1.0f, -1.0f)) * glm::inverse(eye);
+    glm::mat4 projection;
+    if (light.type == LightType::Spot) {
+        projection = glm::perspective(glm::radians(std::clamp(light.spotAngle, 1.0f, 170.0f) + 2.0f), 1.0f, 0.05f,
+                                      std::max(light.range, 0.1f));
+    } else {
+        // A directional light covers 40 m around the point 15 m in front of the camera.
+        const Vec3 centre = camera.GetTransform().Position() + camera.GetTransform().Forward() * 15.0f;
+        const glm::mat4 around = glm::translate(glm::mat4(1.0f), centre - t.Forward() * 100.0f) * glm::mat4_cast(t.Rotation());
+        view = glm::scale(glm::mat4(1.0f), Vec3(1.0f, 1.0f, -1.0f)) * glm::inverse(around);
+        projection = glm::ortho(-20.0f, 20.0f, -20.0f, 20.0f, 0.1f, 200.0f);
+    }
+    const glm::mat4 matrix = projection * view;
+
+    GLint previous = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    shadow.Ensure(kShadowMapSize);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadow.fbo);
+    glViewport(0, 0, shadow.size, shadow.size);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    depthOnly->Use();
+    glUniformMatrix4fv(depthOnly->U("uViewProj"), 1, GL_FALSE, glm::value_ptr(matrix));
+    for (const MeshRenderer* r : casters) {
+        const glm::mat4 model = WorldMatrix(r->GetTransform());
+        glUniformMatrix4fv(depthOnly->U("uModel"), 1, GL_FALSE, glm::value_ptr(model));
+        const GpuMesh& gpu = Mesh(*r->Mesh());
+        glBindVertexArray(gpu.vao);
+        glDrawElements(GL_TRIANGLES, gpu.count, GL_UNSIGNED_INT, nullptr);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    return matrix;
+}
+
 void Renderer::Impl::DrawCamera(const Camera& camera, int width, int height, const QualityProfile& quality) {
     const float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
     const glm::mat4 view = camera.ViewMatrix();
@@ -514,7 +605,44 @@ void Renderer::Impl::DrawCamera(const Camera& camera, int width, int height, con
     std::stable_sort(lights.begin(), lights.end(), [&](const Light* a, const Light* b) { return weight(a) > weight(b); });
     const int lightCount = std::min({static_cast<int>(lights.size()), quality.maxLights, kMaxLights});
 
+    struct Item {
+        const MeshRenderer* renderer;
+        const MeshData* mesh;
+        float distance;
+    };
+    std::vector<Item> opaque;
+    std::vector<Item> blended;
+    for (const MeshRenderer* r : world.FindObjectsOfType<MeshRenderer>()) {
+        if (!r->IsLive()) continue;
+        const MeshData* mesh = r->Mesh();
+        if (!mesh || mesh->indices.empty()) continue;
+        const Item item{r, mesh, glm::length(r->GetTransform().Position() - eye)};
+        (r->material.Transparent() || r->material.color.a < 1.0f ? blended : opaque).push_back(item);
+    }
+    std::stable_sort(blended.begin(), blended.end(), [](const Item& a, const Item& b) { return a.distance > b.distance; });
+
+
+    // One light casts shadows, at the levels that draw them: the first drawn spot or directional
+    // light that asks for them. Opaque surfaces cast them.
+    int shadowLight = -1;
+    glm::mat4 shadowMatrix(1.0f);
+    for (int i = 0; i < lightCount && quality.shadows; ++i) {
+        const Light& l = *lights[static_cast<std::size_t>(i)];
+        if (!l.shadows || l.type == LightType::Point) continue;
+        std::vector<const MeshRenderer*> casters;
+        for (const Item& item : opaque) casters.push_back(item.renderer);
+        shadowMatrix = DrawShadowMap(l, camera, casters);
+        shadowLight = i;
+        break;
+    }
+
     surface->Use();
+    glUniform1i(surface->U("uShadowLight"), shadowLight);
+    glUniformMatrix4fv(surface->U("uShadowMatrix"), 1, GL_FALSE, glm::value_ptr(shadowMatrix));
+    glUniform1i(surface->U("uShadowMap"), 2);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, shadowLight >= 0 ? shadow.depth : 0);
+    glActiveTexture(GL_TEXTURE0);
     glUniformMatrix4fv(surface->U("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
     glUniform1i(surface->U("uTexture"), 0);
     glUniform3fv(surface->U("uEye"), 1, glm::value_ptr(eye));
@@ -538,22 +666,6 @@ void Renderer::Impl::DrawCamera(const Camera& camera, int width, int height, con
         glUniform1f(surface->U(("uLightRange" + at).c_str()), l.range);
         glUniform1f(surface->U(("uLightCos" + at).c_str()), std::cos(glm::radians(std::clamp(l.spotAngle, 0.1f, 179.0f) * 0.5f)));
     }
-
-    struct Item {
-        const MeshRenderer* renderer;
-        const MeshData* mesh;
-        float distance;
-    };
-    std::vector<Item> opaque;
-    std::vector<Item> blended;
-    for (const MeshRenderer* r : world.FindObjectsOfType<MeshRenderer>()) {
-        if (!r->IsLive()) continue;
-        const MeshData* mesh = r->Mesh();
-        if (!mesh || mesh->indices.empty()) continue;
-        const Item item{r, mesh, glm::length(r->GetTransform().Position() - eye)};
-        (r->material.Transparent() || r->material.color.a < 1.0f ? blended : opaque).push_back(item);
-    }
-    std::stable_sort(blended.begin(), blended.end(), [](const Item& a, const Item& b) { return a.distance > b.distance; });
 
     const auto draw = [&](const Item& item) {
         const Material& m = item.renderer->material;

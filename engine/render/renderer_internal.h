@@ -20,6 +20,7 @@
 namespace gloam {
 
 class Camera;
+class Light;
 class SkyMaterial;
 struct GuiCommand;
 struct GuiStyle;
@@ -50,6 +51,15 @@ struct RenderTarget {
     void Release();
 };
 
+// The depth picture seen from the light that casts shadows this frame.
+struct ShadowMap {
+    GLuint fbo = 0;
+    GLuint depth = 0;
+    int size = 0;
+    void Ensure(int pixels);
+    void Release();
+};
+
 struct GpuMesh {
     GLuint vao = 0;
     GLuint vbo = 0;
@@ -76,6 +86,8 @@ public:
     std::unique_ptr<GlProgram> sky;
     std::unique_ptr<GlProgram> sprite;
     std::unique_ptr<GlProgram> post;
+    std::unique_ptr<GlProgram> depthOnly;
+    ShadowMap shadow;
     RenderTarget scene;
     RenderTarget frame;
     GLuint emptyVao = 0;
@@ -105,6 +117,9 @@ public:
     // Scene
     void DrawCamera(const Camera& camera, int width, int height, const QualityProfile& quality);
     void DrawSky(const Camera& camera, const glm::mat4& viewProj);
+    // Draws the depth of `casters` as seen by `light` into the shadow map; returns the matrix from
+    // the world to the map's clip space.
+    glm::mat4 DrawShadowMap(const Light& light, const Camera& camera, const std::vector<const MeshRenderer*>& casters);
     void PostProcess(const Camera* last, int screenWidth, int screenHeight);
     const GpuMesh& Mesh(const MeshData& data);
     GLuint TextureId(const Texture* texture);  ///< the white texture for none

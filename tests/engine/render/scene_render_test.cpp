@@ -71,6 +71,40 @@ TEST_F(RenderTest, ASpotLightBrightensOnlyItsCone) {
     EXPECT_GT(MeanOf(Render(), 40, 56, 50, 64).Luma(), 0.05f);
 }
 
+TEST_F(RenderTest, ShadowsFallWhereALightAsksForThemAtHighQualityOnly) {
+    // Seen from above: a floor, a slab hanging 1 m over its middle and a spot light over both.
+    camera->GetTransform().SetPosition({0, 8, 0});
+    camera->GetTransform().SetLocalEulerAngles({90, 0, 0});
+    Shape("Floor", Primitive::Plane, {0, 0, 0});
+    gloam::MeshRenderer& slab = Shape("Slab", Primitive::Cube, {0, 1, 0}, {0, 0, 0, 1}, "Unlit");
+    slab.GetTransform().SetLocalScale({1.0f, 0.1f, 1.0f});
+    gloam::Light& spot = AddLight("Spot", LightType::Spot, {0.5f, 3, 0}, {90, 0, 0});
+    spot.spotAngle = 100.0f;
+    spot.range = 10.0f;
+    spot.intensity = 3.0f;
+    // The light stands at x = 0.5, so the slab's shadow covers the floor from x = -1 to 0.5; the
+    // floor at x = -0.8 (in it, beside the slab as the camera sees it) and at x = 2.2 (in the open)
+    // are about as far from the light.
+    const auto floorAt = [](const gloam::Picture& p, float metres) {
+        const int x = 80 + static_cast<int>(metres / (8.0f * 0.57735f) * 60.0f);
+        return MeanOf(p, x - 2, 58, x + 3, 63).Luma();
+    };
+
+    gloam::Picture p = Render();
+    const float open = floorAt(p, 2.2f);
+    EXPECT_GT(open, 0.1f);
+    EXPECT_GT(floorAt(p, -0.8f), open * 0.5f);  // no shadows: the light does not ask for them
+
+    spot.shadows = true;
+    p = Render();
+    EXPECT_LT(floorAt(p, -0.8f), open * 0.2f);
+    EXPECT_GT(floorAt(p, 2.2f), open * 0.8f);
+
+    // "Simple" and below draw none.
+    gloam::QualitySettings::SetQualityLevel(2);
+    EXPECT_GT(floorAt(Render(), -0.8f), open * 0.5f);
+}
+
 TEST_F(RenderTest, ADirectionalLightShinesAlongItsForwardAxis) {
     Shape("Box", Primitive::Cube, {0, 0, 4});
     // Shining along +Z, from behind the camera, it lights the face the camera sees; turned round,
