@@ -247,6 +247,7 @@ private:
     [[noreturn]] void Fail(const std::string& what) {
         const EGLint error = eglGetError();
         if (context_ != EGL_NO_CONTEXT) eglDestroyContext(display_, context_);
+        context_ = EGL_NO_CONTEXT;
         throw GraphicsError("offscreen rendering: " + what + " (EGL error " + std::to_string(error) + ")");
     }
 

@@ -346,12 +346,6 @@ void Model::LoadFile(const std::filesystem::path& file, const std::string& label
     }
     if (mesh.indices.empty()) throw ContentError(label + ": meshes: no triangles to draw");
 
-    baseColor_ = Color{};
-    if (!gltf.materials.empty()) {
-        const auto& f = gltf.materials[0].pbrMetallicRoughness.baseColorFactor;
-        if (f.size() == 4)
-            baseColor_ = Color{static_cast<float>(f[0]), static_cast<float>(f[1]), static_cast<float>(f[2]), static_cast<float>(f[3])};
-    }
     mesh_ = std::move(mesh);
     triangles_ = static_cast<int>(mesh_.indices.size() / 3);
 }

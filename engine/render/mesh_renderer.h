@@ -35,18 +35,16 @@ std::span<const EnumMember> EnumMembers(Primitive);
 const MeshData& PrimitiveMesh(Primitive primitive);
 
 // A mesh from a glTF 2.0 file (models/NAME.gltf or .glb): the triangles of every mesh of its default
-// scene, placed by their nodes, merged into one mesh.
+// scene, placed by their nodes, merged into one mesh. Its look comes from the renderer's material;
+// the file's materials and pictures are not read.
 class Model : public DataAsset {
 public:
     void Describe(Schema& s) override;
     void LoadFile(const std::filesystem::path& file, const std::string& label);
     const MeshData& Mesh() const { return mesh_; }
-    // A colour the file gives its first material (base colour factor), white when none.
-    Color BaseColor() const { return baseColor_; }
 
 private:
     MeshData mesh_;
-    Color baseColor_{};
     int triangles_ = 0;
 };
 

@@ -772,8 +772,13 @@ Renderer::Renderer(World& world, std::shared_ptr<GraphicsContext> context, std::
 }
 
 Renderer::~Renderer() {
-    context_->MakeCurrent();
-    impl_.reset();
+    try {
+        context_->MakeCurrent();
+        impl_.reset();
+    } catch (const GraphicsError& e) {
+        // The context is gone with its objects; nothing is left to free.
+        Log::Warning(e.what());
+    }
 }
 
 void Renderer::SampleInput() {

@@ -124,6 +124,16 @@ TEST_F(RenderTest, AVideoCoversTheScreenFrameByFrameAndATitleCardShowsItsText) {
     // A player switched off leaves the scene visible.
     player.SetEnabled(false);
     EXPECT_GT(MeanOf(Render(), 74, 54, 86, 66).Luma(), 0.95f);
+
+    // On a renderer of its own object, the video replaces that material's picture.
+    gloam::MeshRenderer& tv = Shape("TV", Primitive::Quad, {-1.2f, 0, 4}, {1, 1, 1, 1}, "Unlit");
+    auto& onTv = tv.Owner().AddComponent<gloam::VideoPlayer>();
+    onTv.renderMode = gloam::VideoRenderMode::MaterialOverride;
+    onTv.clip = &clip;
+    p = Render();
+    EXPECT_GT(MeanOf(p, 44, 56, 54, 64).r, 0.95f);
+    EXPECT_LT(MeanOf(p, 44, 56, 54, 64).g, 0.05f);
+    EXPECT_GT(MeanOf(p, 74, 54, 86, 66).Luma(), 0.95f);  // the rest of the scene shows
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ Mean RightBox(const gloam::Picture& p) { return MeanOf(p, kRight[0], kRight[1], 
 TEST_F(RenderTest, ALitBoxShowsAndABoxNoLightReachesStaysDark) {
     Shape("Lit", Primitive::Cube, {-1.2f, 0, 4});
     Shape("Dark", Primitive::Cube, {1.2f, 0, 4});
-    Shape("Unlit shader", Primitive::Cube, {0, 1.6f, 4}, {0.0f, 1.0f, 0.0f, 1.0f}, "Unlit");
+    gloam::MeshRenderer& unlitBox = Shape("Unlit shader", Primitive::Cube, {0, 1.6f, 4}, {0.0f, 1.0f, 0.0f, 1.0f}, "Unlit");
     gloam::Light& lamp = AddLight("Lamp", LightType::Point, {-1.2f, 0, 2.5f});
     lamp.range = 2.0f;
     lamp.intensity = 1.5f;
@@ -41,6 +41,9 @@ TEST_F(RenderTest, ALitBoxShowsAndABoxNoLightReachesStaysDark) {
     EXPECT_LT(unlit.r, 0.05f);
     // The background is the black sky.
     EXPECT_LT(MeanOf(p, 0, 0, 20, 20).Luma(), 0.01f);
+    // A disabled renderer draws nothing.
+    unlitBox.SetEnabled(false);
+    EXPECT_LT(MeanOf(Render(), 74, 12, 86, 26).g, 0.01f);
 
     // Switching the light off, or its intensity to zero, leaves the box dark.
     lamp.SetEnabled(false);
