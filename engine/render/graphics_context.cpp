@@ -48,6 +48,13 @@ public:
     SdlWindow(const std::string& title, int width, int height, bool fullScreen) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
             throw GraphicsError(std::string("cannot start SDL video: ") + SDL_GetError());
+        // Without a desktop SDL falls back to drivers (offscreen, KMS/DRM) that would play in a window
+        // nobody can see; only a desktop's window counts.
+        const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        if (driver != "x11" && driver != "wayland") {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            throw GraphicsError("no desktop display to open a window on (SDL's video driver is \"" + driver + "\")");
+        }
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);

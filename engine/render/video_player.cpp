@@ -85,7 +85,13 @@ void VideoPlayer::OnEnable() {
     if (playOnAwake && !playing_) Play();
 }
 
-void VideoPlayer::Play() { playing_ = true; }
+void VideoPlayer::OnDisable() { Stop(); }
+
+void VideoPlayer::Play() {
+    // Playing a clip that has ended starts it again.
+    if (const VideoClip* c = clip.Get(); c && !playing_ && time_ >= c->Length()) time_ = 0.0f;
+    playing_ = true;
+}
 void VideoPlayer::Pause() { playing_ = false; }
 
 void VideoPlayer::Stop() {

@@ -69,7 +69,10 @@ public:
 
     void Describe(Schema& s) override;
     void OnEnable() override;
+    // A player switched off stops and goes back to the start, so switching it on plays it again.
+    void OnDisable() override;
 
+    // Plays from where it is; a clip at its end starts over.
     void Play();
     void Pause();
     // Stops and goes back to the start.

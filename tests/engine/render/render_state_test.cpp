@@ -126,12 +126,19 @@ TEST_F(Headless, AVideoReportsItsEndOnceToEachListenerAndALoopReportsEachRound) 
     EXPECT_FLOAT_EQ(player.Time(), 0.5f);
     Step(20);
     EXPECT_EQ(listener.ends, 1);
+    // Switched off and on again, it plays from the start.
+    player.SetEnabled(false);
+    player.SetEnabled(true);
+    EXPECT_TRUE(player.IsPlaying());
+    EXPECT_FLOAT_EQ(player.Time(), 0.0f);
+    Step(26);
+    EXPECT_EQ(listener.ends, 2);
 
     player.isLooping = true;
     player.Stop();
     player.Play();
     Step(55);  // 1.1 s: two rounds
-    EXPECT_EQ(listener.ends, 3);
+    EXPECT_EQ(listener.ends, 4);
     EXPECT_TRUE(player.IsPlaying());
 
     // An image sequence lasts frames / frameRate and shows each picture in turn.
