@@ -7,6 +7,7 @@
 #include <iostream>
 #include <optional>
 #include <chrono>
+#include <thread>
 
 #include <CLI/CLI.hpp>
 
@@ -217,6 +218,10 @@ int RunWindowed(const Settings& s, std::shared_ptr<GraphicsContext> window) {
         const float dt = std::min(std::chrono::duration<float>(now - last).count(), 0.1f);
         last = now;
         runtime.Frame(std::max(dt, 1e-4f));
+        // Where the driver does not wait for the display (software GL), frames are capped at 120 a
+        // second rather than taking every core.
+        const auto minimum = std::chrono::microseconds(8333);
+        if (const auto spent = Clock::now() - now; spent < minimum) std::this_thread::sleep_for(minimum - spent);
     }
     return 0;
 }
