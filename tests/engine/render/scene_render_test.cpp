@@ -147,6 +147,27 @@ TEST_F(RenderTest, AmbientLightSkyAndFogChangeThePicture) {
     p = Render();
     EXPECT_GT(MeanOf(p, 0, 0, 160, 4).Luma(), MeanOf(p, 0, 116, 160, 120).Luma() + 0.3f);
 
+    // A cube map shows the face the camera looks at.
+    const auto face = [&](const char* name, Color c) {
+        auto& t = static_cast<gloam::Texture&>(
+            world.AddAsset(name, std::make_unique<gloam::Texture>(), gloam::TypeInfoOf<gloam::Texture>()));
+        t.Fill(2, 2, c);
+        return gloam::Ref<gloam::Texture>(t);
+    };
+    sky.kind = gloam::SkyKind::CubeMap;
+    sky.right = face("Right", {1, 0, 0, 1});
+    sky.left = face("Left", {0, 1, 0, 1});
+    sky.up = face("Up", {0, 0, 1, 1});
+    sky.down = face("Down", {1, 1, 0, 1});
+    sky.front = face("Front", {1, 1, 1, 1});
+    sky.back = face("Back", {1, 0, 1, 1});
+    EXPECT_GT(MeanOf(Render(), 0, 0, 20, 20).Luma(), 0.95f);
+    camera->GetTransform().SetLocalEulerAngles({0, 90, 0});
+    p = Render();
+    EXPECT_GT(MeanOf(p, 0, 0, 20, 20).r, 0.95f);
+    EXPECT_LT(MeanOf(p, 0, 0, 20, 20).g, 0.05f);
+    camera->GetTransform().SetLocalEulerAngles({0, 0, 0});
+
     // Thick fog turns the box into the fog's colour.
     environment->fog = true;
     environment->fogMode = gloam::FogMode::Exponential;
