@@ -6,11 +6,16 @@
 #include <fstream>
 #include <iostream>
 #include <optional>
+#include <chrono>
+#include <thread>
 
 #include <CLI/CLI.hpp>
 
 #include "engine/assets/dump.h"
 #include "engine/core/log.h"
+#include "engine/platform/display.h"
+#include "engine/render/graphics_context.h"
+#include "engine/render/renderer.h"
 #include "engine/runtime/input_script.h"
 #include "engine/runtime/runtime.h"
 
@@ -40,7 +45,25 @@ struct Settings {
     std::string events;
     std::string dump;
     std::string log;
+    std::string screenshot;
+    std::string size = "1280x720";
 };
+
+// "WxH" with both between 16 and 8192 pixels.
+bool ParseSize(const std::string& text, int& width, int& height) {
+    const auto x = text.find('x');
+    if (x == std::string::npos) return false;
+    try {
+        std::size_t used = 0;
+        width = std::stoi(text.substr(0, x), &used);
+        if (used != x) return false;
+        height = std::stoi(text.substr(x + 1), &used);
+        if (used != text.size() - x - 1) return false;
+    } catch (const std::exception&) {
+        return false;
+    }
+    return width >= 16 && height >= 16 && width <= 8192 && height <= 8192;
+}
 
 fs::path XdgFolder(const char* variable, const char* fallback) {
     if (const char* v = std::getenv(variable); v && *v) return fs::path(v) / "gloam";
@@ -99,6 +122,16 @@ int RunHeadless(const Settings& s, const std::string& note) {
     options.eventsPath = s.events;
     options.seed = s.seed;
     if (!fs::is_directory(options.contentDir)) return Fail("no content folder at " + options.contentDir.string());
+    if (!s.screenshot.empty()) {
+        int width = 0;
+        int height = 0;
+        if (!ParseSize(s.size, width, height)) return Fail("--size must be WIDTHxHEIGHT, 16 to 8192 pixels each", 2);
+        try {
+            options.graphics = GraphicsContext::CreateOffscreen(width, height);
+        } catch (const GraphicsError& e) {
+            return Fail(std::string("--screenshot needs offscreen OpenGL: ") + e.what());
+        }
+    }
 
     std::vector<ScriptedEvent> script;
     if (!s.input.empty()) {
@@ -109,7 +142,13 @@ int RunHeadless(const Settings& s, const std::string& note) {
         }
     }
 
-    Runtime runtime(options);
+    std::optional<Runtime> created;
+    try {
+        created.emplace(options);
+    } catch (const GraphicsError& e) {
+        return Fail(e.what());
+    }
+    Runtime& runtime = *created;
     std::string scene = s.scene;
     if (scene.empty()) {
         if (runtime.GetWorld().BuildList().empty()) return Fail("no --scene given and build.json lists no scenes");
@@ -134,8 +173,59 @@ int RunHeadless(const Settings& s, const std::string& note) {
         if (!dump) return Fail("cannot write the dump file " + s.dump);
         dump << DumpWorld(runtime.GetWorld()).dump(2) << '\n';
     }
+    if (!s.screenshot.empty()) {
+        try {
+            WritePng(runtime.GetWorld().GetSystem<Renderer>()->ReadFrame(), s.screenshot);
+        } catch (const GraphicsError& e) {
+            return Fail(e.what());
+        }
+    }
     std::cout << "gloam: ran \"" << runtime.GetWorld().ActiveScene().name << "\" for " << frames << " frames ("
               << frames * s.dt << " s)\n";
+    return 0;
+}
+
+// Plays in a window on the real clock until the window is closed.
+int RunWindowed(const Settings& s, std::shared_ptr<GraphicsContext> window) {
+    LogOutput logOutput(nullptr);
+    RuntimeOptions options;
+    options.contentDir = ContentFolder(s.content);
+    options.configDir = s.configDir.empty() ? XdgFolder("XDG_CONFIG_HOME", ".config") : fs::path(s.configDir);
+    options.dataDir = s.dataDir.empty() ? XdgFolder("XDG_DATA_HOME", ".local/share") : fs::path(s.dataDir);
+    options.graphics = window;
+    // A player hears the game; headless runs and tests keep sound state without a device.
+    options.audioDevice = true;
+    if (!fs::is_directory(options.contentDir)) return Fail("no content folder at " + options.contentDir.string());
+    std::optional<Runtime> created;
+    try {
+        created.emplace(options);
+    } catch (const GraphicsError& e) {
+        return Fail(e.what());
+    }
+    Runtime& runtime = *created;
+    std::string scene = s.scene;
+    if (scene.empty()) {
+        if (runtime.GetWorld().BuildList().empty()) return Fail("no --scene given and build.json lists no scenes");
+        scene = runtime.GetWorld().BuildList().front();
+    }
+    try {
+        runtime.LoadSceneOrThrow(scene);
+    } catch (const ContentError& e) {
+        return Fail(e.what());
+    }
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    while (!runtime.QuitRequested() && window->PumpEvents(runtime.GetInput())) {
+        const auto now = Clock::now();
+        // A long stall (a dragged window, a debugger) counts as one slow frame, not a burst of them.
+        const float dt = std::min(std::chrono::duration<float>(now - last).count(), 0.1f);
+        last = now;
+        runtime.Frame(std::max(dt, 1e-4f));
+        // Where the driver does not wait for the display (software GL), frames are capped at 120 a
+        // second rather than taking every core.
+        const auto minimum = std::chrono::microseconds(8333);
+        if (const auto spent = Clock::now() - now; spent < minimum) std::this_thread::sleep_for(minimum - spent);
+    }
     return 0;
 }
 
@@ -168,6 +258,9 @@ int Main(const std::vector<std::string>& args) {
     runCommand->add_option("--events", run.events, "file for the analytics events, one JSON line each");
     runCommand->add_option("--dump", run.dump, "file for a JSON dump of every object and data asset at the end");
     runCommand->add_option("--log", run.log, "file for the log lines");
+    runCommand->add_option("--screenshot", run.screenshot,
+                           "render offscreen and write the last frame to this PNG file (needs no display)");
+    runCommand->add_option("--size", run.size, "screen size for --screenshot, WIDTHxHEIGHT (default 1280x720)");
 
     std::vector<std::string> reversed(args.rbegin(), args.rend() - (args.empty() ? 0 : 1));
     try {
@@ -184,12 +277,21 @@ int Main(const std::vector<std::string>& args) {
 
     if (runCommand->parsed()) return RunHeadless(run, "");
 
-    // Until the game has its window, playing runs the start scene headless with the demo script.
+    if (GraphicsContext::DisplayAvailable()) {
+        std::shared_ptr<GraphicsContext> window;
+        try {
+            window = GraphicsContext::CreateWindow("Gloam", Display::kDefaultWidth, Display::kDefaultHeight);
+        } catch (const GraphicsError& e) {
+            std::cerr << "gloam: no window (" << e.what() << ")\n";
+        }
+        if (window) return RunWindowed(play, std::move(window));
+    }
+    // Without a display, playing runs the start scene headless with the demo script.
     Settings demo = play;
     demo.seconds = 5.0;
     const fs::path content = ContentFolder(play.content);
     if (fs::exists(content / "demo_input.json")) demo.input = (content / "demo_input.json").string();
-    return RunHeadless(demo, "gloam: no window yet; playing the start scene headless for 5 seconds of scripted input");
+    return RunHeadless(demo, "gloam: no display to open a window on; playing the start scene headless for 5 seconds of scripted input");
 }
 
 }  // namespace gloam::app

@@ -20,6 +20,13 @@ struct Color {
     bool operator==(const Color&) const = default;
 };
 
+// A half-line: the queries of physics and a camera's ray through a point of the screen. A camera
+// gives a unit direction; queries normalise whatever they are given.
+struct Ray {
+    Vec3 origin{0.0f};
+    Vec3 direction{0.0f, 0.0f, 1.0f};
+};
+
 inline constexpr Quat kIdentity{1.0f, 0.0f, 0.0f, 0.0f};
 
 // Euler angles in degrees, applied about Z, then X, then Y (roll, pitch, yaw), the order level

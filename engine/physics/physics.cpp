@@ -583,7 +583,8 @@ std::vector<Collider*> PhysicsSystem::OverlapSphere(Vec3 center, float radius, L
 }
 
 std::optional<Ray> PhysicsSystem::ScreenRay(Vec2 pointer) const {
-    if (screenRay_) return screenRay_(pointer);
+    if (screenRay_)
+        if (auto ray = screenRay_(pointer)) return ray;
     SceneObject* camera = world_.FindWithTag("MainCamera");
     if (!camera) return std::nullopt;
     int w = Display::kDefaultWidth, h = Display::kDefaultHeight;

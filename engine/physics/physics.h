@@ -18,11 +18,6 @@ class Collider;
 class PhysicsBody;
 class CharacterController;
 
-struct Ray {
-    Vec3 origin{0.0f};
-    Vec3 direction{0.0f, 0.0f, 1.0f};  ///< need not be normalised
-};
-
 struct RaycastHit {
     Vec3 point{0.0f};
     Vec3 normal{0.0f};
@@ -130,8 +125,9 @@ public:
     void ApplySettings(const PhysicsSettings& settings);
 
     // Where the pointer's ray comes from: given the pointer in screen pixels from the bottom left,
-    // a ray into the world, or nothing when there is no camera. By default it is built from the
-    // active object tagged "MainCamera" with a 60 degree vertical field of view over the screen.
+    // a ray into the world (the runtime gives the main camera's own projection). When the source
+    // gives none, the ray is built from the active object tagged "MainCamera" with a 60 degree
+    // vertical field of view over the screen.
     using ScreenRaySource = std::function<std::optional<Ray>(Vec2 pointerPixels)>;
     void SetScreenRaySource(ScreenRaySource source) { screenRay_ = std::move(source); }
     std::optional<Ray> ScreenRay(Vec2 pointerPixels) const;

@@ -7,6 +7,7 @@
 #include "engine/navigation/navigation.h"
 #include "engine/physics/physics.h"
 #include "engine/ui/widgets.h"
+#include "engine/render/render_types.h"
 
 namespace gloam {
 
@@ -18,6 +19,7 @@ void RegisterEngineTypes(TypeRegistry& registry) {
     RegisterUiTypes(registry);
     RegisterPhysicsTypes(registry);
     RegisterNavigationTypes(registry);
+    RegisterRenderTypes(registry);
 }
 
 }  // namespace gloam

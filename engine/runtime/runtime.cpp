@@ -14,6 +14,9 @@
 #include "engine/platform/display.h"
 #include "engine/platform/http.h"
 #include "engine/platform/preferences.h"
+#include "engine/render/camera.h"
+#include "engine/render/render_settings.h"
+#include "engine/render/renderer.h"
 #include "engine/ui/gui.h"
 #include "engine/ui/ui_system.h"
 
@@ -31,10 +34,13 @@ Runtime::Runtime(RuntimeOptions options) {
     world_.AddSystem<AnalyticsSdk>(options.eventsPath);
     world_.AddSystem<AnimationSystem>();
     world_.AddSystem<AudioSystem>(MakeAudioBackend(options.audioDevice));
+    std::shared_ptr<GraphicsContext> graphics = options.graphics;
+    const std::filesystem::path screenshots = options.dataDir / "screenshots";
     const std::filesystem::path preferences =
         options.configDir.empty() ? std::filesystem::path() : options.configDir / PreferenceStore::kFileName;
     world_.AddSystem<RunEnvironment>(std::move(options));
     world_.AddSystem<Display>();
+    world_.AddSystem<RenderEnvironment>(world_);
     world_.AddSystem<CountdownTimers>();
     world_.AddSystem<PreferenceStore>(preferences);
     world_.AddSystem<HttpClient>();
@@ -44,10 +50,17 @@ Runtime::Runtime(RuntimeOptions options) {
     if (const char* opener = std::getenv("GLOAM_LINK_OPENER")) app_->linkOpener = opener;
     world_.AddSystem<UiSystem>(world_);
     // Physics before navigation: the navigation mesh is built from the colliders at a scene load.
-    world_.AddSystem<PhysicsSystem>(world_);
+    auto& physics = world_.AddSystem<PhysicsSystem>(world_);
+    // Pointer reports over colliders follow the main camera's own projection.
+    physics.SetScreenRaySource([](Vec2 pointer) -> std::optional<Ray> {
+        const Camera* camera = Camera::Main();
+        if (!camera) return std::nullopt;
+        return camera->ScreenPointToRay(pointer);
+    });
     world_.AddSystem<NavigationSystem>(world_);
     // The GUI pass presents before the renderer, which paints its draw list.
     world_.AddSystem<GuiSystem>(world_);
+    if (graphics) world_.AddSystem<Renderer>(world_, std::move(graphics), screenshots);
     if (std::filesystem::exists(content_->Root() / "build.json")) {
         try {
             content_->LoadBuildList();

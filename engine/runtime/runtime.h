@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 
 #include "engine/assets/content.h"
@@ -11,6 +12,7 @@
 namespace gloam {
 
 class AppServices;
+class GraphicsContext;
 
 struct RuntimeOptions {
     std::filesystem::path contentDir;
@@ -23,6 +25,8 @@ struct RuntimeOptions {
     // Play sounds on the sound device (OpenAL) when one opens; otherwise, and always in tests and
     // headless runs, sounds keep their state without a device.
     bool audioDevice = false;
+    // A window or an offscreen target to draw into; without one the run draws nothing and needs no GL.
+    std::shared_ptr<GraphicsContext> graphics;
 };
 
 // The folders and sinks of this run, for the platform parts that store or report things.

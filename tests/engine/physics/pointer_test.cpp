@@ -1,4 +1,5 @@
 #include "engine/input/input.h"
+#include "engine/render/camera.h"
 #include "tests/engine/physics/physics_test_support.h"
 
 namespace gloam::test {
@@ -75,9 +76,23 @@ TEST_F(PointerReports, TheRayFollowsTheCameraAndCanComeFromTheRenderer) {
     world.FindWithTag("MainCamera")->GetTransform().SetEulerAnglesWorld({30, 0, 0});  // pitched down
     Step();
     EXPECT_TRUE(Journal::Has("Button.OnPointerEnter"));
-    physics().SetScreenRaySource([](Vec2) { return std::optional<Ray>(); });
+    // A source that aims elsewhere takes the pointer off the button.
+    physics().SetScreenRaySource([](Vec2) { return std::optional<Ray>(Ray{{0, 100, 0}, {0, 1, 0}}); });
     Step();
     EXPECT_TRUE(Journal::Has("Button.OnPointerLeave"));
+}
+
+TEST_F(PointerReports, ACameraComponentLendsItsOwnFieldOfView) {
+    // At the top edge a 60 degree view looks 30 degrees up and passes over a button 4.9 m up and
+    // 5 m ahead; a 90 degree camera looks 45 degrees up and meets it.
+    Recording(Box("High", {0, 4.9f, 5}, {1, 1, 0.2f}));
+    StepPhysics();
+    PointAt({640, 719});
+    Step();
+    EXPECT_FALSE(Journal::Has("High.OnPointerEnter"));
+    world.FindWithTag("MainCamera")->AddComponent<Camera>().fieldOfView = 90.0f;
+    Step();
+    EXPECT_TRUE(Journal::Has("High.OnPointerEnter"));
 }
 
 }  // namespace

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/assets/texture.h"
+#include "engine/core/component.h"
+#include "engine/core/data_asset.h"
+#include "engine/core/math.h"
+
+namespace gloam {
+
+class SceneObject;
+
+// Triangles in an object's own space: positions, normals and texture coordinates per vertex (v up
+// from the bottom of the picture), three indices per triangle.
+struct MeshData {
+    std::vector<Vec3> positions;
+    std::vector<Vec3> normals;
+    std::vector<Vec2> uvs;
+    std::vector<std::uint32_t> indices;
+
+    Vec3 BoundsMin() const;
+    Vec3 BoundsMax() const;
+};
+
+enum class Primitive { None, Cube, Sphere, Capsule, Cylinder, Plane, Quad };
+std::span<const EnumMember> EnumMembers(Primitive);
+
+// The built-in shapes, centred on the origin: a 1 m cube, a sphere of diameter 1, a capsule and a
+// cylinder 2 m tall and 1 m across, a 10 m x 10 m plane facing up and a 1 m quad facing -Z (seen
+// by a camera looking along +Z). Built once and shared.
+const MeshData& PrimitiveMesh(Primitive primitive);
+
+// A mesh from a glTF 2.0 file (models/NAME.gltf or .glb): the triangles of every mesh of its default
+// scene, placed by their nodes, merged into one mesh. Its look comes from the renderer's material;
+// the file's materials and pictures are not read.
+class Model : public DataAsset {
+public:
+    void Describe(Schema& s) override;
+    void LoadFile(const std::filesystem::path& file, const std::string& label);
+    const MeshData& Mesh() const { return mesh_; }
+
+private:
+    MeshData mesh_;
+    int triangles_ = 0;
+};
+
+// How a surface is drawn. The shader is chosen by name: "Standard" (lit, the default), "Unlit" and
+// "Transparent/Diffuse" (lit, blended by its alpha). Each renderer has its own copy, so changing one
+// renderer's colour changes only that renderer.
+struct Material {
+    std::string shader = "Standard";
+    Color color{1.0f, 1.0f, 1.0f, 1.0f};
+    Ref<Texture> mainTexture;  ///< empty: plain colour
+    Color emission{0.0f, 0.0f, 0.0f, 1.0f};  ///< added after lighting, so it shows in the dark
+
+    void Describe(Schema& s);
+    bool Transparent() const { return shader == "Transparent/Diffuse"; }
+    bool Unlit() const { return shader == "Unlit"; }
+};
+
+// Draws a built-in shape or a model with a material while it is live.
+class MeshRenderer : public Component {
+public:
+    Primitive mesh = Primitive::Cube;
+    Ref<Model> model;  ///< drawn instead of `mesh` when set
+    Material material;
+
+    void Describe(Schema& s) override;
+    // The triangles drawn, or nullptr for none.
+    const MeshData* Mesh() const;
+};
+
+// A new scene object in the current world named after the shape ("Cube", "Plane", ...) with a
+// MeshRenderer drawing it.
+SceneObject& CreatePrimitive(Primitive primitive);
+
+}  // namespace gloam

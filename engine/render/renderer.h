@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "engine/core/world.h"
+#include "engine/render/graphics_context.h"
+
+namespace gloam {
+
+// What a graphics quality level (0 Fastest .. 5 Fantastic) draws.
+struct QualityProfile {
+    int maxLights;          ///< lights drawn per frame, the brightest first
+    float resolutionScale;  ///< the scene is drawn at this fraction of the screen and scaled up
+    bool shadows;           ///< lights with `shadows` on cast shadows
+};
+const QualityProfile& QualityProfileOf(int level);
+
+// A finished frame: RGBA, rows from the top.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> pixels;
+
+    // The pixel at (x, y) from the top left.
+    const std::uint8_t* At(int x, int y) const { return &pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4]; }
+};
+
+// Writes `picture` as a PNG; throws GraphicsError naming the file when it cannot.
+void WritePng(const Picture& picture, const std::filesystem::path& file);
+
+// Draws the world with OpenGL at frame step 8, after the GUI pass: every live camera's view, the
+// full-screen effects of the camera drawn last, full-screen videos, then the GUI draw list on top.
+// At step 1 it follows the game's resolution request and reports the screen size to the Display.
+// F12 writes a screenshot into `screenshotFolder`. Added only when a GL context exists.
+class Renderer : public EngineSystem {
+public:
+    Renderer(World& world, std::shared_ptr<GraphicsContext> context, std::filesystem::path screenshotFolder);
+    ~Renderer() override;
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    void SampleInput() override;
+    void Present() override;
+
+    GraphicsContext& Context() { return *context_; }
+    // The last frame presented (empty before the first).
+    Picture ReadFrame();
+    std::uint64_t FramesDrawn() const { return framesDrawn_; }
+
+    class Impl;
+
+private:
+    World& world_;
+    std::shared_ptr<GraphicsContext> context_;
+    std::filesystem::path screenshotFolder_;
+    std::unique_ptr<Impl> impl_;
+    std::uint64_t framesDrawn_ = 0;
+};
+
+}  // namespace gloam

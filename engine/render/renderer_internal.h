@@ -1,0 +1,138 @@
+#pragma once
+
+// The GL side of the renderer, shared by its source files. Not for use outside engine/render.
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <epoxy/gl.h>
+#include <glm/mat4x4.hpp>
+
+#include "engine/assets/texture.h"
+#include "engine/core/math.h"
+#include "engine/render/font.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/renderer.h"
+
+namespace gloam {
+
+class Camera;
+class Light;
+class SkyMaterial;
+struct GuiCommand;
+struct GuiStyle;
+
+// A linked shader program with its uniform locations looked up by name on first use.
+class GlProgram {
+public:
+    GlProgram(const char* vertex, const char* fragment, const std::string& name);
+    ~GlProgram();
+    GlProgram(const GlProgram&) = delete;
+    GlProgram& operator=(const GlProgram&) = delete;
+    void Use() const { glUseProgram(id_); }
+    GLint U(const char* uniform);
+
+private:
+    GLuint id_ = 0;
+    std::map<std::string, GLint> uniforms_;
+};
+
+// A colour texture with depth, drawn into and read from.
+struct RenderTarget {
+    GLuint fbo = 0;
+    GLuint color = 0;
+    GLuint depth = 0;
+    int width = 0;
+    int height = 0;
+    void Ensure(int w, int h);
+    void Release();
+};
+
+// The depth picture seen from the light that casts shadows this frame.
+struct ShadowMap {
+    GLuint fbo = 0;
+    GLuint depth = 0;
+    int size = 0;
+    void Ensure(int pixels);
+    void Release();
+};
+
+struct GpuMesh {
+    GLuint vao = 0;
+    GLuint vbo = 0;
+    GLuint ebo = 0;
+    GLsizei count = 0;
+};
+
+// A vertex of the sprite batch: particles, world text, GUI and video quads.
+struct SpriteVertex {
+    Vec3 position;
+    Vec2 uv;
+    Color color;
+};
+
+enum class SpriteMode { Texture = 0, FontAlpha = 1, RoundParticle = 2, Solid = 3 };
+
+class Renderer::Impl {
+public:
+    Impl(World& world);
+    ~Impl();
+
+    World& world;
+    std::unique_ptr<GlProgram> surface;
+    std::unique_ptr<GlProgram> sky;
+    std::unique_ptr<GlProgram> sprite;
+    std::unique_ptr<GlProgram> post;
+    std::unique_ptr<GlProgram> depthOnly;
+    ShadowMap shadow;
+    RenderTarget scene;
+    RenderTarget frame;
+    GLuint emptyVao = 0;
+    GLuint spriteVao = 0;
+    GLuint spriteVbo = 0;
+    GLuint whiteTexture = 0;
+    std::map<const MeshData*, GpuMesh> meshes;
+    struct TextureEntry {
+        Handle handle;
+        std::uint64_t revision = 0;
+        GLuint id = 0;
+    };
+    std::map<const Texture*, TextureEntry> textures;
+    struct SkyEntry {
+        std::uint64_t revisions = 0;
+        GLuint id = 0;
+    };
+    std::map<const SkyMaterial*, SkyEntry> skies;
+    std::map<std::string, std::unique_ptr<Font>> fonts;  ///< by file path
+    std::set<std::string> missingFonts;
+    struct AtlasEntry {
+        GLuint id = 0;
+    };
+    std::map<const FontAtlas*, AtlasEntry> atlasTextures;
+    std::vector<std::string> reported;  ///< problems already logged once
+
+    // Scene
+    void DrawCamera(const Camera& camera, int width, int height, const QualityProfile& quality);
+    void DrawSky(const Camera& camera, const glm::mat4& viewProj);
+    // Draws the depth of `casters` as seen by `light` into the shadow map; returns the matrix from
+    // the world to the map's clip space.
+    glm::mat4 DrawShadowMap(const Light& light, const Camera& camera, const std::vector<const MeshRenderer*>& casters);
+    void PostProcess(const Camera* last, int screenWidth, int screenHeight);
+    const GpuMesh& Mesh(const MeshData& data);
+    GLuint TextureId(const Texture* texture);  ///< the white texture for none
+
+    // Sprites and text (renderer_gui.cpp)
+    void DrawSprites(const std::vector<SpriteVertex>& quads, const glm::mat4& matrix, SpriteMode mode, GLuint texture);
+    Font& FontNamed(const std::string& name, const std::string& field);
+    GLuint AtlasTexture(const FontAtlas& atlas);
+    void DrawTextMeshes(const glm::mat4& viewProj);
+    void DrawVideos(int screenWidth, int screenHeight);
+    void PaintGui(int screenWidth, int screenHeight);
+    void PaintCommand(const GuiCommand& c, const glm::mat4& ortho, int screenHeight);
+    void Once(const std::string& problem);
+};
+
+}  // namespace gloam
