@@ -101,6 +101,37 @@ int Fail(const std::string& message, int status = 1) {
     return status;
 }
 
+// The content, preference and data folders of a run, from the flags or the XDG defaults.
+RuntimeOptions FolderOptions(const Settings& s) {
+    RuntimeOptions options;
+    options.contentDir = ContentFolder(s.content);
+    options.configDir = s.configDir.empty() ? XdgFolder("XDG_CONFIG_HOME", ".config") : fs::path(s.configDir);
+    options.dataDir = s.dataDir.empty() ? XdgFolder("XDG_DATA_HOME", ".local/share") : fs::path(s.dataDir);
+    return options;
+}
+
+// Makes the runtime and loads the first scene (--scene, or the first of the build list); a non-zero
+// exit status when either fails, with the reason written.
+int StartRuntime(const Settings& s, const RuntimeOptions& options, std::optional<Runtime>& created) {
+    try {
+        created.emplace(options);
+    } catch (const GraphicsError& e) {
+        return Fail(e.what());
+    }
+    Runtime& runtime = *created;
+    std::string scene = s.scene;
+    if (scene.empty()) {
+        if (runtime.GetWorld().BuildList().empty()) return Fail("no --scene given and build.json lists no scenes");
+        scene = runtime.GetWorld().BuildList().front();
+    }
+    try {
+        runtime.LoadSceneOrThrow(scene);
+    } catch (const ContentError& e) {
+        return Fail(e.what());
+    }
+    return 0;
+}
+
 int RunHeadless(const Settings& s, const std::string& note) {
     if (s.dt <= 0.0 || !std::isfinite(s.dt)) return Fail("--dt must be a positive number of seconds", 2);
     std::ofstream logFile;
@@ -115,10 +146,7 @@ int RunHeadless(const Settings& s, const std::string& note) {
         if (!events) return Fail("cannot write the events file " + s.events);
     }
 
-    RuntimeOptions options;
-    options.contentDir = ContentFolder(s.content);
-    options.configDir = s.configDir.empty() ? XdgFolder("XDG_CONFIG_HOME", ".config") : fs::path(s.configDir);
-    options.dataDir = s.dataDir.empty() ? XdgFolder("XDG_DATA_HOME", ".local/share") : fs::path(s.dataDir);
+    RuntimeOptions options = FolderOptions(s);
     options.eventsPath = s.events;
     options.seed = s.seed;
     if (!fs::is_directory(options.contentDir)) return Fail("no content folder at " + options.contentDir.string());
@@ -143,22 +171,8 @@ int RunHeadless(const Settings& s, const std::string& note) {
     }
 
     std::optional<Runtime> created;
-    try {
-        created.emplace(options);
-    } catch (const GraphicsError& e) {
-        return Fail(e.what());
-    }
+    if (const int failed = StartRuntime(s, options, created)) return failed;
     Runtime& runtime = *created;
-    std::string scene = s.scene;
-    if (scene.empty()) {
-        if (runtime.GetWorld().BuildList().empty()) return Fail("no --scene given and build.json lists no scenes");
-        scene = runtime.GetWorld().BuildList().front();
-    }
-    try {
-        runtime.LoadSceneOrThrow(scene);
-    } catch (const ContentError& e) {
-        return Fail(e.what());
-    }
     runtime.GetInput().SetScript(std::move(script));
 
     int frames = 50;
@@ -188,31 +202,14 @@ int RunHeadless(const Settings& s, const std::string& note) {
 // Plays in a window on the real clock until the window is closed.
 int RunWindowed(const Settings& s, std::shared_ptr<GraphicsContext> window) {
     LogOutput logOutput(nullptr);
-    RuntimeOptions options;
-    options.contentDir = ContentFolder(s.content);
-    options.configDir = s.configDir.empty() ? XdgFolder("XDG_CONFIG_HOME", ".config") : fs::path(s.configDir);
-    options.dataDir = s.dataDir.empty() ? XdgFolder("XDG_DATA_HOME", ".local/share") : fs::path(s.dataDir);
+    RuntimeOptions options = FolderOptions(s);
     options.graphics = window;
     // A player hears the game; headless runs and tests keep sound state without a device.
     options.audioDevice = true;
     if (!fs::is_directory(options.contentDir)) return Fail("no content folder at " + options.contentDir.string());
     std::optional<Runtime> created;
-    try {
-        created.emplace(options);
-    } catch (const GraphicsError& e) {
-        return Fail(e.what());
-    }
+    if (const int failed = StartRuntime(s, options, created)) return failed;
     Runtime& runtime = *created;
-    std::string scene = s.scene;
-    if (scene.empty()) {
-        if (runtime.GetWorld().BuildList().empty()) return Fail("no --scene given and build.json lists no scenes");
-        scene = runtime.GetWorld().BuildList().front();
-    }
-    try {
-        runtime.LoadSceneOrThrow(scene);
-    } catch (const ContentError& e) {
-        return Fail(e.what());
-    }
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     while (!runtime.QuitRequested() && window->PumpEvents(runtime.GetInput())) {
