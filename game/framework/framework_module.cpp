@@ -9,6 +9,7 @@
 #include "game/framework/Modules/Scriptable/scriptable_variables.h"
 #include "game/framework/game_configuration.h"
 #include "game/framework/global_data.h"
+#include "game/framework/input_data.h"
 #include "game/framework/level_load_handler.h"
 
 namespace CorvaneFramework {
@@ -53,6 +54,8 @@ void RegisterFramework(gloam::TypeRegistry& registry) {
     registry.AddComponent<ConditionListener>("ConditionListener");
 
     registry.AddAsset<GameObjectPool>("GameObjectPool");
+
+    registry.AddAsset<InputData>("InputData");
 
     registry.AddStaticReset([] { GlobalData::ResetStatics(); });
     registry.AddBootHook([] { GlobalData::Init(); });
