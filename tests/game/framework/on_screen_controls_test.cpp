@@ -80,6 +80,8 @@ protected:
         Asset("LookMultiplier", R"({"type": "FloatVariable", "fields": {"_defaultValue": 1.5}})");
         Scene("Controls", kControlsScene);
     }
+    // The controls say (0, 0) as the run ends, so the run ends while `recorded` still exists.
+    ~ControlsTest() override { runtime.reset(); }
 
     void StartControls() {
         Start();
