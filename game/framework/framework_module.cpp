@@ -9,7 +9,11 @@
 #include "game/framework/Modules/Scriptable/scriptable_variables.h"
 #include "game/framework/game_configuration.h"
 #include "game/framework/global_data.h"
+#include "game/framework/input_data.h"
 #include "game/framework/level_load_handler.h"
+#include "game/framework/ui_cursor_hider.h"
+#include "game/framework/ui_variable_widgets.h"
+#include "game/framework/ui_virtual_controls.h"
 
 namespace CorvaneFramework {
 
@@ -53,6 +57,15 @@ void RegisterFramework(gloam::TypeRegistry& registry) {
     registry.AddComponent<ConditionListener>("ConditionListener");
 
     registry.AddAsset<GameObjectPool>("GameObjectPool");
+
+    registry.AddAsset<InputData>("InputData");
+    registry.AddComponent<UIBoolVirtualButton>("UIBoolVirtualButton");
+    registry.AddComponent<UICanvasControllerInput>("UICanvasControllerInput");
+    registry.AddComponent<UIVirtualJoystick>("UIVirtualJoystick");
+    registry.AddComponent<UIVirtualTouchZone>("UIVirtualTouchZone");
+    registry.AddComponent<UICursorHider>("UICursorHider");
+    registry.AddComponent<UIIntVariableCounter>("UIIntVariableCounter");
+    registry.AddComponent<UIFloatVariableSlider>("UIFloatVariableSlider");
 
     registry.AddStaticReset([] { GlobalData::ResetStatics(); });
     registry.AddBootHook([] { GlobalData::Init(); });
