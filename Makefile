@@ -1,12 +1,17 @@
 # The two entry points of a fresh machine: `make play` and `make test`. Each installs what is
-# missing, configures, builds and then plays or tests.
+# missing, configures, builds and then plays or tests. Both use the same build folder: playing
+# configures it without the tests and benchmarks and builds only the game; testing configures it
+# with the tests and builds them; `make bench` adds the benchmarks.
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
+CONFIGURE = cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: play test test-sanitize bench setup configure build clean
+.PHONY: play test test-sanitize bench setup setup-play configure build clean
 
-play: build
+play: setup-play
+	$(CONFIGURE) -DGLOAM_TESTS=OFF -DGLOAM_BENCH=OFF
+	cmake --build $(BUILD) --target gloam -j $(JOBS)
 	./$(BUILD)/app/gloam
 
 test: build
@@ -21,14 +26,19 @@ test-sanitize: setup
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan.supp \
 	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
-bench: build
+bench: setup
+	$(CONFIGURE) -DGLOAM_BENCH=ON
+	cmake --build $(BUILD) --target gloam_bench -j $(JOBS)
 	./$(BUILD)/bench/gloam_bench
 
 setup:
-	./tools/setup.sh
+	./tools/setup.sh test
+
+setup-play:
+	./tools/setup.sh play
 
 configure: setup
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	$(CONFIGURE) -DGLOAM_TESTS=ON -DGLOAM_BENCH=OFF
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
