@@ -1,7 +1,8 @@
 # The two entry points of a fresh machine: `make play` and `make test`. Each installs what is
 # missing, configures, builds and then plays or tests. Both use the same build folder: playing
 # configures it without the tests and benchmarks and builds only the game; testing configures it
-# with the tests and builds them; `make bench` adds the benchmarks.
+# with both (the benchmarks are cheap to build, and building them keeps them compiling) and runs
+# the tests; `make bench` runs the benchmarks.
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
@@ -26,9 +27,7 @@ test-sanitize: setup
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan.supp \
 	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
-bench: setup
-	$(CONFIGURE) -DGLOAM_BENCH=ON
-	cmake --build $(BUILD) --target gloam_bench -j $(JOBS)
+bench: build
 	./$(BUILD)/bench/gloam_bench
 
 setup:
@@ -38,7 +37,7 @@ setup-play:
 	./tools/setup.sh play
 
 configure: setup
-	$(CONFIGURE) -DGLOAM_TESTS=ON -DGLOAM_BENCH=OFF
+	$(CONFIGURE) -DGLOAM_TESTS=ON -DGLOAM_BENCH=ON
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
