@@ -48,6 +48,7 @@ struct Settings {
     std::string events;
     std::string dump;
     std::string log;
+    bool announceLog = false;  ///< say where the log goes (play, whose log is not asked for)
     std::string screenshot;
     std::string size = "1280x720";
 };
@@ -206,10 +207,13 @@ std::optional<int> FrameCount(const Settings& s, std::string& error) {
     return frames;
 }
 
-// Opens the log file of a run; false when it cannot be written.
-bool OpenLog(const fs::path& file, std::ofstream& log) {
-    log.open(file, std::ios::trunc);
-    return static_cast<bool>(log);
+// Opens the log file of a run, if it has one; false when it cannot be written.
+bool OpenLog(const Settings& s, std::ofstream& log) {
+    if (s.log.empty()) return true;
+    log.open(s.log, std::ios::trunc);
+    if (!log) return false;
+    if (s.announceLog) std::cout << "gloam: the log is written to " << s.log << '\n';
+    return true;
 }
 
 int RunHeadless(const Settings& s, const std::string& note) {
@@ -217,7 +221,7 @@ int RunHeadless(const Settings& s, const std::string& note) {
     const std::optional<int> wantedFrames = FrameCount(s, framesError);
     if (!wantedFrames) return Fail(framesError, 2);
     std::ofstream logFile;
-    if (!s.log.empty() && !OpenLog(s.log, logFile)) return Fail("cannot write the log file " + s.log);
+    if (!OpenLog(s, logFile)) return Fail("cannot write the log file " + s.log);
     LogOutput logOutput(s.log.empty() ? nullptr : &logFile);
 
     if (!s.events.empty()) {
@@ -283,7 +287,7 @@ int RunHeadless(const Settings& s, const std::string& note) {
 // in the scene reading it, or the game quits.
 int RunWindowed(const Settings& s, std::shared_ptr<GraphicsContext> window) {
     std::ofstream logFile;
-    if (!s.log.empty() && !OpenLog(s.log, logFile)) return Fail("cannot write the log file " + s.log);
+    if (!OpenLog(s, logFile)) return Fail("cannot write the log file " + s.log);
     LogOutput logOutput(s.log.empty() ? nullptr : &logFile);
     RuntimeOptions options = FolderOptions(s);
     options.graphics = window;
@@ -376,7 +380,7 @@ int Main(const std::vector<std::string>& args) {
 
     // Play keeps its log in a file that outlives the terminal, whether it plays in a window or not.
     play.log = PlayLogFile(play.log);
-    if (!play.log.empty()) std::cout << "gloam: the log is written to " << play.log << '\n';
+    play.announceLog = true;
 
     if (GraphicsContext::DisplayAvailable()) {
         std::shared_ptr<GraphicsContext> window;
