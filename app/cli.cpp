@@ -130,7 +130,8 @@ fs::path ContentFolder(const std::string& flag) {
     return "content";
 }
 
-// Log lines go to the --log file and, for warnings and errors, to stderr.
+// Log lines go to the --log file and, for warnings and errors, to stderr. Each line reaches the
+// file at once, so a run that crashes leaves its log up to the crash.
 class LogOutput {
 public:
     explicit LogOutput(std::ofstream* file)
@@ -141,7 +142,7 @@ public:
 
 private:
     void Write(LogLevel level, std::string_view text) {
-        if (file_) *file_ << LogLevelName(level) << ": " << text << '\n';
+        if (file_) *file_ << LogLevelName(level) << ": " << text << std::endl;
         if (level >= LogLevel::Warning) std::cerr << LogLevelName(level) << ": " << text << '\n';
     }
     std::ofstream* file_;
@@ -338,8 +339,10 @@ int Main(const std::vector<std::string>& args) {
     CLI::App* runCommand = app.add_subcommand("run", "run headless for tests and scripted play");
     AddCommonOptions(*runCommand, run);
     const std::string frameRange = "a whole number of frames from 0 to " + std::to_string(kMaxFrames);
-    auto* framesOption = runCommand->add_option("--frames", run.frames, "number of frames to run (default 50)")
-                             ->check(Expect(frameRange, [](const std::string& t) { return WholeNumber(t, kMaxFrames).has_value(); }));
+    auto* framesOption =
+        runCommand
+            ->add_option("--frames", run.frames, "number of frames to run (default " + std::to_string(kDefaultFrames) + ")")
+            ->check(Expect(frameRange, [](const std::string& t) { return WholeNumber(t, kMaxFrames).has_value(); }));
     runCommand->add_option("--seconds", run.seconds, "seconds of frames to run")
         ->check(Expect("a number of seconds, 0 or more", [](const std::string& t) {
             const auto v = Number(t);
