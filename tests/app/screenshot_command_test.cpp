@@ -68,7 +68,7 @@ TEST(ScreenshotCommand, BadSizesAndUnwritableFilesFail) {
     EXPECT_NE(err.find("no frame has been drawn"), std::string::npos) << err;
     // A folder that is not there (or is a file) is an error before the run, and no folder is made.
     out.Write("taken", "a file, not a folder");
-    for (const fs::path folder : {out.Path() / "taken", out.Path() / "missing" / "deeper"}) {
+    for (const fs::path& folder : {out.Path() / "taken", out.Path() / "missing" / "deeper"}) {
         SCOPED_TRACE(folder.string());
         const fs::path file = folder / "c.png";
         EXPECT_EQ(RunGloam(args({"--frames", "1", "--screenshot", file.string(), "--size", "32x32"}), err), 1);
@@ -77,25 +77,25 @@ TEST(ScreenshotCommand, BadSizesAndUnwritableFilesFail) {
     EXPECT_FALSE(fs::exists(out.Path() / "missing"));
 }
 
-// A scene without a camera draws black; the run says so once, naming the scene.
+// A scene without a camera draws black; the run says so once, naming the scene. With a camera,
+// nothing is said.
 TEST(ScreenshotCommand, ASceneWithoutACameraIsReportedOnce) {
     TempFolder out("screenshot-no-camera");
-    std::string err;
-    ASSERT_EQ(RunGloam({"gloam", "run", "--content", GLOAM_SOURCE_CONTENT, "--data-dir", out.Path().string(), "--config-dir",
-                        out.Path().string(), "--scene", "TriggerWalk", "--frames", "3", "--screenshot",
-                        (out.Path() / "walk.png").string(), "--size", "32x32"},
-                       err),
-              0)
-        << err;
-    EXPECT_EQ(err, "warning: scene \"TriggerWalk\" has no live camera: only the GUI is drawn, over black\n");
-    // With a camera, nothing is said.
-    ASSERT_EQ(RunGloam({"gloam", "run", "--content", GLOAM_SOURCE_CONTENT, "--data-dir", out.Path().string(), "--config-dir",
-                        out.Path().string(), "--scene", "Showcase", "--frames", "3", "--screenshot",
-                        (out.Path() / "showcase.png").string(), "--size", "32x32"},
-                       err),
-              0)
-        << err;
-    EXPECT_EQ(err, "");
+    const std::pair<const char*, const char*> cases[] = {
+        {"TriggerWalk", "warning: scene \"TriggerWalk\" has no live camera: only the GUI is drawn, over black\n"},
+        {"Showcase", ""},
+    };
+    for (const auto& [scene, warning] : cases) {
+        SCOPED_TRACE(scene);
+        std::string err;
+        ASSERT_EQ(RunGloam({"gloam", "run", "--content", GLOAM_SOURCE_CONTENT, "--data-dir", out.Path().string(),
+                            "--config-dir", out.Path().string(), "--scene", scene, "--frames", "3", "--screenshot",
+                            (out.Path() / "shot.png").string(), "--size", "32x32"},
+                           err),
+                  0)
+            << err;
+        EXPECT_EQ(err, warning);
+    }
 }
 
 }  // namespace
