@@ -68,6 +68,101 @@ TEST_F(Navigation, AnAgentReachesItsDestinationAndStopsWithinItsStoppingDistance
     EXPECT_GT(agent.GetTransform().Forward().x, 0.7f);
 }
 
+// Sets its agent's destination to the target's position every physics step or every frame, as a
+// chasing monster does.
+class Chaser : public Component {
+public:
+    NavAgent* agent = nullptr;
+    Transform* target = nullptr;
+    bool everyStep = true;
+    void OnPhysicsStep() override {
+        if (everyStep) agent->SetDestination(target->Position());
+    }
+    void OnFrame() override {
+        if (!everyStep) agent->SetDestination(target->Position());
+    }
+};
+
+// Stopping distance holds however often the destination is set: at a target that stands, and at one
+// that walks away and then stops. The path reads as found and arrived just after each new setting.
+TEST_F(Navigation, AChasingAgentStopsAtItsStoppingDistance) {
+    struct Case {
+        const char* name;
+        bool everyStep;
+        Vec3 targetVelocity;  ///< metres per second for the first two seconds, then it stands
+    };
+    const Case cases[] = {
+        {"every physics step, standing target", true, Vec3(0.0f)},
+        {"every frame, standing target", false, Vec3(0.0f)},
+        {"every physics step, target walks away then stops", true, Vec3(1.5f, 0, 0.5f)},
+        {"every frame, target walks away then stops", false, Vec3(1.5f, 0, 0.5f)},
+    };
+    ASSERT_TRUE(nav().Build());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NavAgent& agent = Agent({-10, 0, 0});
+        agent.stoppingDistance = 1.5f;
+        agent.speed = 4.0f;
+        SceneObject& target = Make("Target");
+        target.GetTransform().SetPosition({-6, 0, 0});
+        Chaser& chaser = Make("Chaser").AddComponent<Chaser>();
+        chaser.agent = &agent;
+        chaser.target = &target.GetTransform();
+        chaser.everyStep = c.everyStep;
+        float nearest = std::numeric_limits<float>::infinity();
+        for (int frame = 0; frame < 300; ++frame) {
+            if (frame < 100) target.GetTransform().SetPosition(target.GetTransform().Position() + c.targetVelocity * kDt);
+            Step();
+            nearest = std::min(nearest, glm::length(agent.GetTransform().Position() - target.GetTransform().Position()));
+        }
+        const float apart = glm::length(agent.GetTransform().Position() - target.GetTransform().Position());
+        EXPECT_NEAR(apart, 1.5f, 0.15f);
+        EXPECT_GT(nearest, 1.5f - 0.15f);
+        EXPECT_LT(glm::length(agent.Velocity()), 0.05f);
+        // What the chase reads right after setting the destination again.
+        agent.SetDestination(target.GetTransform().Position());
+        EXPECT_FALSE(agent.PathPending());
+        EXPECT_TRUE(agent.HasPath());
+        EXPECT_EQ(agent.PathStatus(), NavPathStatus::Complete);
+        EXPECT_NEAR(agent.RemainingDistance(), apart, 0.1f);
+        EXPECT_LE(agent.RemainingDistance(), agent.stoppingDistance);
+        world.Destroy(chaser.Owner());
+        world.Destroy(target);
+        world.Destroy(agent.Owner());
+        Step();
+    }
+}
+
+// A destination just inside the mesh's edge is reached: the edge is where an agent's centre may go,
+// not a wall to keep a radius from.
+TEST_F(Navigation, AnAgentSentNextToTheMeshEdgeReachesTheEndOfItsPath) {
+    ASSERT_TRUE(nav().Build());
+    struct Case {
+        const char* name;
+        Vec3 outside;  ///< a point off the mesh beyond the edge
+        Vec3 inward;   ///< unit vector from the edge into the mesh
+    };
+    const Case cases[] = {
+        {"the edge at the gap", {1, 0, 0}, {-1, 0, 0}},
+        {"the side edge", {-5, 0, 5}, {0, 0, -1}},
+        {"the corner", {1, 0, 5}, glm::normalize(Vec3(-1, 0, -1))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NavMeshHit edge;
+        ASSERT_TRUE(NavMesh::SamplePosition(c.outside, edge, 3.0f));
+        const Vec3 goal = edge.position + c.inward * 0.05f;
+        NavAgent& agent = Agent({-8, 0, 0});
+        ASSERT_TRUE(agent.SetDestination(goal));
+        StepUntil([&] { return agent.HasPath() && agent.RemainingDistance() <= 0.01f; }, 400);
+        Step(20);
+        EXPECT_LT(glm::length(agent.GetTransform().Position() - goal), 0.05f);
+        EXPECT_LE(agent.RemainingDistance(), 0.05f);
+        world.Destroy(agent.Owner());
+        Step();
+    }
+}
+
 TEST_F(Navigation, StoppedOrPausedAgentsStandStill) {
     ASSERT_TRUE(nav().Build());
     NavAgent& agent = Agent({-10, 0, 0});
