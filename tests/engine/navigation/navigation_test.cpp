@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "engine/navigation/navigation.h"
 #include "engine/physics/colliders.h"
 #include "tests/engine/core/core_test_support.h"
@@ -181,6 +183,98 @@ TEST_F(Navigation, StoppedOrPausedAgentsStandStill) {
     Time::SetTimeScale(1.0f);
     Step(20);
     EXPECT_GT(agent.GetTransform().Position().x, stoppedAt.x + 0.5f);
+}
+
+// Every setting of an agent changed while it walks takes effect at once. Each agent walks east
+// from (-10, 0, 0) for half a second before its setting changes.
+TEST_F(Navigation, SettingsChangedWhileAnAgentWalksTakeEffect) {
+    Link({-0.7f, 0, 0}, {3.7f, 0, 0});
+    ASSERT_TRUE(nav().Build());
+    const Vec3 west{-10, 0, 0};
+    struct Case {
+        const char* name;
+        Vec3 goal;
+        std::function<void(NavAgent&)> change;
+        std::function<void(NavAgent&)> observe;  ///< steps frames and checks
+    };
+    const Case cases[] = {
+        {"speed", {-1, 0, 0}, [](NavAgent& a) { a.speed = 1.0f; },
+         [&](NavAgent& a) {
+             Step(30);
+             EXPECT_NEAR(glm::length(a.Velocity()), 1.0f, 0.1f);
+         }},
+        {"acceleration", {-1, 0, 0},
+         [&](NavAgent& a) {
+             a.acceleration = 0.5f;
+             a.SetDestination(west);
+         },
+         [&](NavAgent& a) {
+             Step(30);  // turning back takes seven seconds at 0.5 m/s²
+             EXPECT_GT(a.Velocity().x, 2.0f);
+         }},
+        {"angularSpeed", {-1, 0, 0},
+         [&](NavAgent& a) {
+             a.angularSpeed = 10.0f;
+             a.SetDestination({-10, 0, 3});
+         },
+         [&](NavAgent& a) {
+             const Vec3 forward = a.GetTransform().Forward();
+             Step(30);  // at most 6 degrees
+             EXPECT_GT(glm::dot(a.GetTransform().Forward(), forward), std::cos(glm::radians(6.5f)));
+         }},
+        {"stoppingDistance", {-1, 0, 0}, [](NavAgent& a) { a.stoppingDistance = 6.0f; },
+         [&](NavAgent& a) {
+             Step(30);
+             EXPECT_LT(glm::length(a.Velocity()), 0.05f);
+             EXPECT_LT(a.GetTransform().Position().x, -6.0f);
+             EXPECT_TRUE(a.HasPath());
+         }},
+        {"radius: braking begins two radii from the end", {-1, 0, 0}, [](NavAgent& a) { a.radius = 2.0f; },
+         [&](NavAgent& a) {
+             StepUntil([&] { return a.RemainingDistance() <= 2.0f; });
+             EXPECT_LT(glm::length(a.Velocity()), 2.5f);
+         }},
+        {"baseOffset", {-1, 0, 0}, [](NavAgent& a) { a.baseOffset = 0.5f; },
+         [&](NavAgent& a) {
+             const float ground = a.GetTransform().Position().y;
+             Step(5);
+             EXPECT_NEAR(a.GetTransform().Position().y, ground + 0.5f, 0.02f);
+             EXPECT_GT(a.Velocity().x, 2.0f);  // still on its way, not placed again
+         }},
+        {"areaMask", {8, 0, 0}, [](NavAgent& a) { a.areaMask = 1 << kWalkableArea; },
+         [&](NavAgent& a) {
+             StepUntil([&] { return a.HasPath() && a.RemainingDistance() <= 0.1f; }, 400);
+             EXPECT_LT(a.GetTransform().Position().x, 0.0f);  // did not take the jump link
+             EXPECT_EQ(a.PathStatus(), NavPathStatus::Partial);
+         }},
+        {"updateRotation", {-1, 0, 0},
+         [&](NavAgent& a) {
+             a.updateRotation = false;
+             a.SetDestination({-10, 0, 3});
+         },
+         [&](NavAgent& a) {
+             const Vec3 forward = a.GetTransform().Forward();
+             Step(30);
+             EXPECT_GT(glm::dot(a.GetTransform().Forward(), forward), 0.9999f);
+         }},
+        {"isStopped", {-1, 0, 0}, [](NavAgent& a) { a.isStopped = true; },
+         [&](NavAgent& a) {
+             Step(5);
+             EXPECT_LT(glm::length(a.Velocity()), 0.05f);
+             EXPECT_TRUE(a.HasPath());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NavAgent& agent = Agent(west);
+        ASSERT_TRUE(agent.SetDestination(c.goal));
+        Step(25);
+        ASSERT_GT(agent.Velocity().x, 2.5f);
+        c.change(agent);
+        c.observe(agent);
+        world.Destroy(agent.Owner());
+        Step();
+    }
 }
 
 TEST_F(Navigation, AnAgentMovedByTheGameWalksOnFromWhereItWasPut) {
