@@ -112,8 +112,19 @@ TEST_F(Navigation, AChasingAgentStopsAtItsStoppingDistance) {
         chaser.target = &target.GetTransform();
         chaser.everyStep = c.everyStep;
         float nearest = std::numeric_limits<float>::infinity();
+        const bool moving = c.targetVelocity != Vec3(0.0f);
         for (int frame = 0; frame < 300; ++frame) {
             if (frame < 100) target.GetTransform().SetPosition(target.GetTransform().Position() + c.targetVelocity * kDt);
+            if (frame == 30) {
+                // On the way: the same point again keeps the path found; a new one is pending until
+                // the next move.
+                agent.SetDestination(target.GetTransform().Position());
+                EXPECT_EQ(agent.PathPending(), moving);
+                const float straight = glm::length(agent.GetTransform().Position() - target.GetTransform().Position());
+                if (!moving) {
+                    EXPECT_NEAR(agent.RemainingDistance(), straight, 0.1f);
+                }
+            }
             Step();
             nearest = std::min(nearest, glm::length(agent.GetTransform().Position() - target.GetTransform().Position()));
         }
