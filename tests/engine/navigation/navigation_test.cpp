@@ -85,19 +85,21 @@ public:
     }
 };
 
-// Stopping distance holds however often the destination is set: at a target that stands, and at one
-// that walks away and then stops. The path reads as found and arrived just after each new setting.
+// Stopping distance holds however often the destination is set (several physics steps in a frame
+// set it several times): at a target that stands, and at one that walks away and then stops. Right
+// after the same point is set again, the path reads as found.
 TEST_F(Navigation, AChasingAgentStopsAtItsStoppingDistance) {
     struct Case {
         const char* name;
         bool everyStep;
+        float frameTime;
         Vec3 targetVelocity;  ///< metres per second for the first two seconds, then it stands
     };
     const Case cases[] = {
-        {"every physics step, standing target", true, Vec3(0.0f)},
-        {"every frame, standing target", false, Vec3(0.0f)},
-        {"every physics step, target walks away then stops", true, Vec3(1.5f, 0, 0.5f)},
-        {"every frame, target walks away then stops", false, Vec3(1.5f, 0, 0.5f)},
+        {"every physics step, standing target", true, 0.05f, Vec3(0.0f)},
+        {"every frame, standing target", false, kDt, Vec3(0.0f)},
+        {"every physics step, target walks away then stops", true, 0.05f, Vec3(1.5f, 0, 0.5f)},
+        {"every frame, target walks away then stops", false, kDt, Vec3(1.5f, 0, 0.5f)},
     };
     ASSERT_TRUE(nav().Build());
     for (const Case& c : cases) {
@@ -113,9 +115,11 @@ TEST_F(Navigation, AChasingAgentStopsAtItsStoppingDistance) {
         chaser.everyStep = c.everyStep;
         float nearest = std::numeric_limits<float>::infinity();
         const bool moving = c.targetVelocity != Vec3(0.0f);
-        for (int frame = 0; frame < 300; ++frame) {
-            if (frame < 100) target.GetTransform().SetPosition(target.GetTransform().Position() + c.targetVelocity * kDt);
-            if (frame == 30) {
+        const int frames = static_cast<int>(6.0f / c.frameTime);
+        for (int frame = 0; frame < frames; ++frame) {
+            if (frame * c.frameTime < 2.0f)
+                target.GetTransform().SetPosition(target.GetTransform().Position() + c.targetVelocity * c.frameTime);
+            if (frame == frames / 10) {
                 // On the way: the same point again keeps the path found; a new one is pending until
                 // the next move.
                 agent.SetDestination(target.GetTransform().Position());
@@ -125,7 +129,7 @@ TEST_F(Navigation, AChasingAgentStopsAtItsStoppingDistance) {
                     EXPECT_NEAR(agent.RemainingDistance(), straight, 0.1f);
                 }
             }
-            Step();
+            Step(1, c.frameTime);
             nearest = std::min(nearest, glm::length(agent.GetTransform().Position() - target.GetTransform().Position()));
         }
         const float apart = glm::length(agent.GetTransform().Position() - target.GetTransform().Position());
