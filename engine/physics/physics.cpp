@@ -124,10 +124,30 @@ std::vector<Collider*> PhysicsSystem::LiveColliders() const {
     return out;
 }
 
+// Wakes every sleeping body near `o` before it leaves the library's world: a crate asleep on a shelf
+// would otherwise stay in the air once the shelf is gone, since nothing else wakes an island.
+void PhysicsSystem::WakeTouching(const btCollisionObject& o) {
+    struct Waker : btBroadphaseAabbCallback {
+        const btCollisionObject* self = nullptr;
+        bool process(const btBroadphaseProxy* proxy) override {
+            auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            if (other != self && !other->isStaticOrKinematicObject() && !other->isActive()) other->activate(true);
+            return true;
+        }
+    } waker;
+    waker.self = &o;
+    const btBroadphaseProxy* proxy = o.getBroadphaseHandle();
+    if (!proxy) return;
+    // The proxy's box already holds the contact margin; a little more reaches what rests on it.
+    const btVector3 reach(kTouching, kTouching, kTouching);
+    bullet_->broadphase.aabbTest(proxy->m_aabbMin - reach, proxy->m_aabbMax + reach, waker);
+}
+
 // Builds (or, for a collider no longer registered, removes) the collider's shape and library object.
 void PhysicsSystem::Rebuild(Collider& c) {
     btDiscreteDynamicsWorld& w = bullet_->world;
     if (c.object_) {
+        WakeTouching(*c.object_);
         if (auto* rb = btRigidBody::upcast(c.object_)) w.removeRigidBody(rb);
         else w.removeCollisionObject(c.object_);
         delete c.object_;

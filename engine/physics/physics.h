@@ -12,6 +12,8 @@
 #include "engine/assets/json_document.h"
 #include "engine/core/world.h"
 
+class btCollisionObject;
+
 namespace gloam {
 
 class Collider;
@@ -52,7 +54,7 @@ enum class QueryTriggers { Collide, Ignore };
 using LayerMaskBits = std::uint32_t;
 inline constexpr LayerMaskBits kAllLayers = 0xffffffffu;
 inline constexpr int kIgnoreRaycastLayer = 2;
-// Every layer but "Ignore Raycast".
+// Every layer but "Ignore Raycast": what every query sees unless its mask says otherwise.
 inline constexpr LayerMaskBits kDefaultRaycastLayers = ~(1u << kIgnoreRaycastLayer);
 
 class LayerMask {
@@ -76,7 +78,7 @@ public:
     static bool Linecast(Vec3 start, Vec3 end, RaycastHit* hit = nullptr, LayerMaskBits mask = kDefaultRaycastLayers,
                          QueryTriggers triggers = QueryTriggers::Collide);
     // Every collider touching the sphere, each once, in the order the colliders were created.
-    static std::vector<Collider*> OverlapSphere(Vec3 center, float radius, LayerMaskBits mask = kAllLayers,
+    static std::vector<Collider*> OverlapSphere(Vec3 center, float radius, LayerMaskBits mask = kDefaultRaycastLayers,
                                                 QueryTriggers triggers = QueryTriggers::Collide);
     // Stops (or restarts) contacts and trigger reports between two colliders.
     static void IgnoreCollision(Collider& a, Collider& b, bool ignore = true);
@@ -150,6 +152,7 @@ private:
     void SyncAfterStep();
     void GatherAndReport();
     void DropPairsOf(const Collider& c);
+    void WakeTouching(const btCollisionObject& o);
 
     World& world_;
     std::unique_ptr<Bullet> bullet_;

@@ -129,6 +129,33 @@ TEST_F(Bodies, ChildCollidersMoveWithTheBodyAndNeverTouchIt) {
     EXPECT_TRUE(Journal::Has("Volume.OnTriggerEnter(Handle)"));  // it counts as moving, for triggers
 }
 
+// A crate that has gone to sleep on a shelf falls once the shelf goes, however it goes.
+TEST_F(Bodies, ASleepingCrateFallsWhenItsSupportGoes) {
+    struct Case {
+        const char* how;
+        void (*remove)(BoxCollider& shelf);
+    };
+    const Case cases[] = {
+        {"destroyed", [](BoxCollider& shelf) { Destroy(shelf.Owner()); }},
+        {"deactivated", [](BoxCollider& shelf) { shelf.Owner().SetActive(false); }},
+        {"collider disabled", [](BoxCollider& shelf) { shelf.SetEnabled(false); }},
+        {"collider destroyed", [](BoxCollider& shelf) { Destroy(shelf); }},
+    };
+    for (const Case& c : cases) {
+        BoxCollider& shelf = Box("Shelf", {0, 1.5f, 0}, {2, 1, 2});
+        PhysicsBody& crate = Crate({0, 2.5f, 0});
+        StepPhysics(150);
+        ASSERT_TRUE(crate.IsSleeping()) << c.how;
+        EXPECT_NEAR(crate.GetTransform().Position().y, 2.5f, 0.05f) << c.how;
+        c.remove(shelf);
+        StepPhysics(60);
+        EXPECT_NEAR(crate.GetTransform().Position().y, 0.5f, 0.05f) << c.how;
+        Destroy(crate.Owner());
+        if (SceneObject* left = world.Find("Shelf")) Destroy(*left);
+        StepPhysics();
+    }
+}
+
 TEST_F(Bodies, RemovingTheBodyLeavesAStaticCollider) {
     PhysicsBody& crate = Crate({0, 3, 0});
     StepPhysics(2);
