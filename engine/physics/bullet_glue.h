@@ -17,9 +17,14 @@ inline btQuaternion ToBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
 inline Quat FromBt(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
 inline btTransform Pose(Vec3 p, Quat q) { return btTransform(ToBt(q), ToBt(p)); }
 
+// A library object's collider; for a body built of several colliders, the first of them.
 inline Collider* ColliderOf(const btCollisionObject* o) {
     return o ? static_cast<Collider*>(o->getUserPointer()) : nullptr;
 }
+
+// User index 2 bits: the object moves (a body or a controller), carries a dynamic body, and its shape
+// is made of several colliders whose layers queries test one by one.
+inline constexpr int kMovesBit = 1, kDynamicBit = 2, kPartsBit = 4;
 
 // Decides which pairs the broadphase hands to the narrow phase: layers that meet, colliders of
 // different objects, no ignored pair, and only pairs where something moves (a trigger needs a body

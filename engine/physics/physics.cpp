@@ -39,8 +39,8 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
     if (&a->Owner() == &b->Owner()) return false;
     if (a->AttachedBody() && a->AttachedBody() == b->AttachedBody()) return false;
     if (!system->LayersCollide(o0->getUserIndex(), o1->getUserIndex())) return false;
-    const bool aMoves = o0->getUserIndex2() & 1, bMoves = o1->getUserIndex2() & 1;
-    const bool aDynamic = o0->getUserIndex2() & 2, bDynamic = o1->getUserIndex2() & 2;
+    const bool aMoves = o0->getUserIndex2() & kMovesBit, bMoves = o1->getUserIndex2() & kMovesBit;
+    const bool aDynamic = o0->getUserIndex2() & kDynamicBit, bDynamic = o1->getUserIndex2() & kDynamicBit;
     const bool trigger = o0->hasContactResponse() == false || o1->hasContactResponse() == false;
     if (trigger ? !(aMoves || bMoves) : !(aDynamic || bDynamic)) return false;
     return !system->CollisionIgnored(*a, *b);
@@ -71,10 +71,11 @@ PhysicsSystem::PhysicsSystem(World& world)
 }
 
 PhysicsSystem::~PhysicsSystem() {
+    for (PhysicsBody* b : std::vector<PhysicsBody*>(bodies_)) ReleaseBody(*b);
     for (Collider* c : colliders_)
         if (c) {
             c->registered_ = false;
-            Rebuild(*c);
+            ReleaseObject(*c);
         }
 }
 
@@ -96,9 +97,14 @@ void PhysicsSystem::Unregister(Collider& c) {
     c.registered_ = false;
     auto it = std::find(colliders_.begin(), colliders_.end(), &c);
     if (it != colliders_.end()) *it = nullptr;
+    PhysicsBody* body = c.body_;
     Rebuild(c);  // takes it out of the library's world
     DropPairsOf(c);
-    if (c.body_ && c.body_->main_ == &c) c.body_->main_ = nullptr;
+    // A kinematic body picks its next main collider at the next step.
+    if (body && body->main_ == &c) {
+        body->main_ = nullptr;
+        MarkObjectDirty(body->Owner());
+    }
     MarkObjectDirty(c.Owner());
     if (hovered_ == c.GetHandle()) hovered_ = {};
     if (pressed_ == c.GetHandle()) pressed_ = {};
@@ -143,44 +149,102 @@ void PhysicsSystem::WakeTouching(const btCollisionObject& o) {
     bullet_->broadphase.aabbTest(proxy->m_aabbMin - reach, proxy->m_aabbMax + reach, waker);
 }
 
-// Builds (or, for a collider no longer registered, removes) the collider's shape and library object.
-void PhysicsSystem::Rebuild(Collider& c) {
-    btDiscreteDynamicsWorld& w = bullet_->world;
+namespace {
+
+// The pose of `t` in the frame of its ancestor `body` (scaled by the body's scale, not rotated by it),
+// from local poses only, so that it stays bit for bit the same while the body moves.
+void RelativePose(const Transform& t, const Transform& body, Vec3& position, Quat& rotation) {
+    position = Vec3(0.0f);
+    rotation = kIdentity;
+    for (const Transform* x = &t; x && x != &body; x = x->Parent()) {
+        position = x->LocalPosition() + x->LocalRotation() * (x->LocalScale() * position);
+        rotation = x->LocalRotation() * rotation;
+    }
+    if (&t != &body) position *= body.LossyScale();
+}
+
+// Where a part's shape sits in its body's frame: its pose there, then its centre.
+btTransform ChildPose(Vec3 position, Quat rotation, const ShapeKey& key) {
+    return Pose(position, rotation) * btTransform(btQuaternion::getIdentity(), ToBt(key.center * key.scale));
+}
+
+}  // namespace
+
+// Takes the collider's own library object and shapes out of the world.
+void PhysicsSystem::ReleaseObject(Collider& c) {
     if (c.object_) {
         WakeTouching(*c.object_);
-        if (auto* rb = btRigidBody::upcast(c.object_)) w.removeRigidBody(rb);
-        else w.removeCollisionObject(c.object_);
+        if (auto* rb = btRigidBody::upcast(c.object_)) bullet_->world.removeRigidBody(rb);
+        else bullet_->world.removeCollisionObject(c.object_);
         delete c.object_;
         c.object_ = nullptr;
     }
     if (c.shape_ != c.inner_) delete c.shape_;
     delete c.inner_;
     c.shape_ = c.inner_ = nullptr;
+}
+
+// The colliders a dynamic body's shape is made of: the solid ones of its object and of its children
+// that have no body of their own, in tree order; failing those, its object's first trigger.
+std::vector<Collider*> PhysicsSystem::PartsOf(const PhysicsBody& b) const {
+    std::vector<Collider*> parts;
+    auto belongs = [&](const Collider* c) {
+        return c->registered_ && !c->IsController() && c->Owner().GetComponentInParent<PhysicsBody>() == &b;
+    };
+    for (Collider* c : b.Owner().GetComponentsInChildren<Collider>())
+        if (!c->isTrigger && belongs(c)) parts.push_back(c);
+    if (parts.empty())
+        for (Collider* c : b.Owner().GetComponents<Collider>())
+            if (belongs(c)) {
+                parts.push_back(c);
+                break;
+            }
+    return parts;
+}
+
+// Rebuilds (or, for a collider no longer registered, removes) the collider's shape and library object.
+// A part of a dynamic body rebuilds the whole body instead.
+void PhysicsSystem::Rebuild(Collider& c) {
+    if (c.part_ >= 0) {
+        RebuildBody(*c.body_);
+        return;
+    }
+    ReleaseObject(c);
     c.body_ = nullptr;
     c.dirty_ = false;
     if (!c.registered_) return;
-
     // A body moves the colliders of its object and of its children; the nearest one up the tree wins.
     PhysicsBody* body = c.IsController() ? nullptr : c.Owner().GetComponentInParent<PhysicsBody>();
+    if (body && !body->isKinematic) {
+        const std::vector<Collider*> parts = PartsOf(*body);
+        if (std::find(parts.begin(), parts.end(), &c) != parts.end()) {
+            RebuildBody(*body);
+            return;
+        }
+    }
+    BuildObject(c, body);
+}
+
+// A collider's own library object: static, following its body or controller, or carrying a
+// kinematic body.
+void PhysicsSystem::BuildObject(Collider& c, PhysicsBody* body) {
     bool isMain = false;
-    if (body) {
-        Collider* main = nullptr;
-        for (Collider* o : body->Owner().GetComponents<Collider>())
-            if (o->registered_ && !o->IsController() && (!main || (main->isTrigger && !o->isTrigger))) main = o;
+    if (body && body->isKinematic) {
+        const std::vector<Collider*> parts = PartsOf(*body);
+        Collider* main = parts.empty() ? nullptr : parts.front();
         if (body->main_ != main) {
             body->main_ = main;
             MarkObjectDirty(body->Owner());
             c.dirty_ = false;
         }
         isMain = main == &c;
-        c.body_ = body;
     }
-    const bool dynamic = isMain && !body->isKinematic;
+    c.body_ = body;
     c.moving_ = body != nullptr || c.IsController();
-    c.dynamic_ = dynamic;
+    c.dynamic_ = false;
 
     c.built_ = c.Key(c.GetTransform().LossyScale());
-    c.inner_ = c.MakeShape(c.built_, dynamic);
+    c.inner_ = c.MakeShape(c.built_, false);
     const Vec3 offset = c.built_.center * c.built_.scale;
     if (offset == Vec3(0.0f)) {
         c.shape_ = c.inner_;
@@ -196,25 +260,12 @@ void PhysicsSystem::Rebuild(Collider& c) {
     const btTransform pose = Pose(c.lastPosition_, c.lastRotation_);
     btCollisionObject* object = nullptr;
     if (isMain) {
-        btVector3 inertia(0, 0, 0);
-        const float mass = dynamic ? std::max(body->mass, 1e-4f) : 0.0f;
-        if (dynamic) c.shape_->calculateLocalInertia(mass, inertia);
-        auto* rb = new btRigidBody(btRigidBody::btRigidBodyConstructionInfo(mass, nullptr, c.shape_, inertia));
+        auto* rb = new btRigidBody(btRigidBody::btRigidBodyConstructionInfo(0.0f, nullptr, c.shape_));
         rb->setWorldTransform(pose);
-        if (dynamic) {
-            // Projectiles move several times their size per step; a swept test keeps them out of walls.
-            btVector3 middle;
-            btScalar reach = 0;
-            c.inner_->getBoundingSphere(middle, reach);
-            rb->setCcdMotionThreshold(reach * 0.5f);
-            rb->setCcdSweptSphereRadius(reach * 0.4f);
-        }
-        if (!dynamic) {
-            rb->setCollisionFlags(rb->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
-            rb->setActivationState(DISABLE_DEACTIVATION);
-        }
+        rb->setCollisionFlags(rb->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        rb->setActivationState(DISABLE_DEACTIVATION);
         body->applied_ = {};
-        body->kinematicBuilt_ = body->isKinematic;
+        body->kinematicBuilt_ = true;
         object = rb;
     } else {
         object = new btCollisionObject();
@@ -231,22 +282,119 @@ void PhysicsSystem::Rebuild(Collider& c) {
     }
     object->setUserPointer(&c);
     object->setUserIndex(c.built_.layer);
-    object->setUserIndex2((c.moving_ ? 1 : 0) | (dynamic ? 2 : 0));
+    object->setUserIndex2(c.moving_ ? kMovesBit : 0);
     c.object_ = object;
-    if (auto* rb = btRigidBody::upcast(object)) {
-        w.addRigidBody(rb, 1, -1);
-        if (dynamic) {
-            rb->setLinearVelocity(ToBt(body->velocity));
-            rb->setAngularVelocity(ToBt(body->angularVelocity));
-        }
-    } else {
-        w.addCollisionObject(object, 1, -1);
+    if (auto* rb = btRigidBody::upcast(object)) bullet_->world.addRigidBody(rb, 1, -1);
+    else bullet_->world.addCollisionObject(object, 1, -1);
+}
+
+// Takes a dynamic body's library body out of the world and lets go of its parts, which are left
+// without any library object; returns them.
+std::vector<Collider*> PhysicsSystem::ReleaseBody(PhysicsBody& b) {
+    if (b.rigid_) {
+        WakeTouching(*b.rigid_);
+        bullet_->world.removeRigidBody(b.rigid_);
+        delete b.rigid_;
+        b.rigid_ = nullptr;
+        std::erase(bodies_, &b);
     }
+    delete b.compound_;
+    b.compound_ = nullptr;
+    std::vector<Collider*> old = std::exchange(b.parts_, {});
+    for (Collider* p : old) {
+        delete p->inner_;
+        p->inner_ = p->shape_ = nullptr;
+        p->part_ = -1;
+        p->body_ = nullptr;
+        p->dynamic_ = false;
+    }
+    if (b.main_ && std::find(old.begin(), old.end(), b.main_) != old.end()) b.main_ = nullptr;
+    return old;
+}
+
+// Builds a dynamic body again from the colliders that now make it up; those that no longer do get
+// their own library objects back.
+void PhysicsSystem::RebuildBody(PhysicsBody& b) {
+    const std::vector<Collider*> old = ReleaseBody(b);
+    std::vector<Collider*> parts = b.isKinematic ? std::vector<Collider*>{} : PartsOf(b);
+    for (Collider* p : parts) ReleaseObject(*p);
+    if (!parts.empty()) BuildBody(b, std::move(parts));
+    for (Collider* p : old)
+        if (p->registered_ && p->part_ < 0) Rebuild(*p);
+}
+
+void PhysicsSystem::BuildBody(PhysicsBody& b, std::vector<Collider*> parts) {
+    auto* compound = new btCompoundShape(false, static_cast<int>(parts.size()));
+    btScalar reach = std::numeric_limits<btScalar>::max();
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        Collider& p = *parts[i];
+        p.built_ = p.Key(p.GetTransform().LossyScale());
+        p.inner_ = p.MakeShape(p.built_, true);
+        RelativePose(p.GetTransform(), b.GetTransform(), p.lastPosition_, p.lastRotation_);
+        compound->addChildShape(ChildPose(p.lastPosition_, p.lastRotation_, p.built_), p.inner_);
+        p.part_ = static_cast<int>(i);
+        p.body_ = &b;
+        p.moving_ = p.dynamic_ = true;
+        p.dirty_ = false;
+        btVector3 middle;
+        btScalar radius = 0;
+        p.inner_->getBoundingSphere(middle, radius);
+        reach = std::min(reach, radius);
+    }
+    // One part where the body is needs no compound around it.
+    btCollisionShape* shape = compound;
+    if (parts.size() == 1 && compound->getChildTransform(0) == btTransform::getIdentity()) {
+        delete compound;
+        shape = parts[0]->inner_;
+    } else {
+        b.compound_ = compound;
+    }
+
+    const Transform& t = b.GetTransform();
+    b.lastPosition_ = t.Position();
+    b.lastRotation_ = t.Rotation();
+    const float mass = std::max(b.mass, 1e-4f);
+    btVector3 inertia(0, 0, 0);
+    shape->calculateLocalInertia(mass, inertia);
+    auto* rb = new btRigidBody(btRigidBody::btRigidBodyConstructionInfo(mass, nullptr, shape, inertia));
+    rb->setWorldTransform(Pose(b.lastPosition_, b.lastRotation_));
+    // Projectiles move several times their size per step; a swept test keeps them out of walls.
+    rb->setCcdMotionThreshold(reach * 0.5f);
+    rb->setCcdSweptSphereRadius(reach * 0.4f);
+    Collider& first = *parts.front();
+    if (first.built_.isTrigger) {
+        rb->setCollisionFlags(rb->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        rb->setActivationState(DISABLE_DEACTIVATION);
+    }
+    rb->setUserPointer(&first);
+    rb->setUserIndex(first.built_.layer);
+    rb->setUserIndex2(kMovesBit | kDynamicBit | (b.compound_ ? kPartsBit : 0));
+    bullet_->world.addRigidBody(rb, 1, -1);
+    rb->setLinearVelocity(ToBt(b.velocity));
+    rb->setAngularVelocity(ToBt(b.angularVelocity));
+    b.applied_ = {};
+    b.kinematicBuilt_ = false;
+    b.main_ = &first;
+    b.parts_ = std::move(parts);
+    b.rigid_ = rb;
+    bodies_.push_back(&b);
+}
+
+void PhysicsSystem::BodyChanged(PhysicsBody& b) {
+    if (b.rigid_) RebuildBody(b);
+    for (Collider* c : b.Owner().GetComponentsInChildren<Collider>(true))
+        if (c->registered_ && !(c->part_ >= 0 && c->body_ == &b)) Rebuild(*c);
+}
+
+Collider* PartOf(const btCollisionObject* o, int childIndex) {
+    Collider* c = ColliderOf(o);
+    if (!c || c->part_ < 0) return c;
+    const std::vector<Collider*>& parts = c->body_->parts_;
+    return childIndex >= 0 && childIndex < static_cast<int>(parts.size()) ? parts[childIndex] : c;
 }
 
 void PhysicsSystem::SyncBeforeStep() {
     std::erase(colliders_, nullptr);
-    dynamic_.clear();
     // Indexing, as a rebuild may mark (never add or remove) colliders.
     const std::size_t count = colliders_.size();
     for (std::size_t i = 0; i < count; ++i) {
@@ -257,8 +405,6 @@ void PhysicsSystem::SyncBeforeStep() {
         const Transform& t = *c.transform_;
         // Most colliders sit on root objects, whose world pose is their local one.
         const bool root = t.Parent() == nullptr;
-        const Vec3 p = root ? t.LocalPosition() : t.Position();
-        const Quat q = root ? t.LocalRotation() : t.Rotation();
         const Vec3 scale = root ? t.LocalScale() : t.LossyScale();
         const ShapeKey& built = c.built_;
         const bool same = scale == built.scale && c.center == built.center && c.Owner().Layer() == built.layer &&
@@ -266,84 +412,115 @@ void PhysicsSystem::SyncBeforeStep() {
         if (c.dirty_ || !same ||
             (c.body_ && c.body_->main_ == &c && c.body_->isKinematic != c.body_->kinematicBuilt_))
             Rebuild(c);
+        if (c.part_ >= 0) {
+            SyncPart(c);
+            continue;
+        }
+        const Vec3 p = root ? t.LocalPosition() : t.Position();
+        const Quat q = root ? t.LocalRotation() : t.Rotation();
         if (p != c.lastPosition_ || q != c.lastRotation_) {
             c.lastPosition_ = p;
             c.lastRotation_ = q;
             c.object_->setWorldTransform(Pose(p, q));
-            if (c.dynamic_) c.object_->activate(true);
-            else bullet_->world.updateSingleAabb(c.object_);
+            bullet_->world.updateSingleAabb(c.object_);
         }
-        if (!c.dynamic_ || c.body_->main_ != &c) continue;
-        dynamic_.push_back(&c);
-
-        PhysicsBody& b = *c.body_;
-        auto* rb = static_cast<btRigidBody*>(c.object_);
-        auto& applied = b.applied_;
-        const float mass = std::max(b.mass, 1e-4f);
-        if (applied.mass != mass || applied.constraints != b.constraints) {
-            btVector3 inertia(0, 0, 0);
-            c.shape_->calculateLocalInertia(mass, inertia);
-            rb->setMassProps(mass, inertia);
-            const int k = b.constraints;
-            rb->setLinearFactor(btVector3(k & kFreezePositionX ? 0 : 1, k & kFreezePositionY ? 0 : 1,
-                                          k & kFreezePositionZ ? 0 : 1));
-            rb->setAngularFactor(btVector3(k & kFreezeRotationX ? 0 : 1, k & kFreezeRotationY ? 0 : 1,
-                                           k & kFreezeRotationZ ? 0 : 1));
-            rb->updateInertiaTensor();
-            applied.mass = mass;
-            applied.constraints = k;
-        }
-        if (applied.drag != b.drag || applied.angularDrag != b.angularDrag) {
-            // Per-second drag as the library's damping: v *= (1 - d)^dt, with (1 - d) = e^-drag.
-            rb->setDamping(1.0f - std::exp(-std::max(b.drag, 0.0f)), 1.0f - std::exp(-std::max(b.angularDrag, 0.0f)));
-            applied.drag = b.drag;
-            applied.angularDrag = b.angularDrag;
-        }
-        const Vec3 gravity = b.useGravity ? settings_.gravity : Vec3(0.0f);
-        if (applied.gravity != gravity || applied.useGravity != b.useGravity) {
-            rb->setFlags(rb->getFlags() | BT_DISABLE_WORLD_GRAVITY);
-            rb->setGravity(ToBt(gravity));
-            applied.gravity = gravity;
-            applied.useGravity = b.useGravity;
-            rb->activate(true);
-        }
-        const btVector3 linearFactor = rb->getLinearFactor();
-        if (b.velocity != b.writtenVelocity_) {
-            rb->setLinearVelocity(ToBt(b.velocity) * linearFactor);
-            rb->activate(true);
-        }
-        if (b.angularVelocity != b.writtenAngular_) {
-            rb->setAngularVelocity(ToBt(b.angularVelocity) * rb->getAngularFactor());
-            rb->activate(true);
-        }
-        if (b.pendingVelocityChange_ != Vec3(0.0f)) {
-            rb->setLinearVelocity(rb->getLinearVelocity() + ToBt(b.pendingVelocityChange_) * linearFactor);
-            b.pendingVelocityChange_ = Vec3(0.0f);
-            rb->activate(true);
-        }
-        if (b.pendingForce_ != Vec3(0.0f)) {
-            rb->applyCentralForce(ToBt(b.pendingForce_));
-            b.pendingForce_ = Vec3(0.0f);
-            rb->activate(true);
-        }
-        b.stepStartVelocity_ = FromBt(rb->getLinearVelocity());
     }
+    for (PhysicsBody* b : bodies_) SyncBody(*b);
+}
+
+// A part on a child of its body that moved on the body (an animated lid, a swinging handle) moves its
+// piece of the body's shape.
+void PhysicsSystem::SyncPart(Collider& c) {
+    PhysicsBody& b = *c.body_;
+    if (&c.Owner() == &b.Owner()) return;
+    Vec3 position;
+    Quat rotation;
+    RelativePose(*c.transform_, b.GetTransform(), position, rotation);
+    if (position == c.lastPosition_ && rotation == c.lastRotation_) return;
+    if (!b.compound_) {
+        RebuildBody(b);
+        return;
+    }
+    c.lastPosition_ = position;
+    c.lastRotation_ = rotation;
+    b.compound_->updateChildTransform(c.part_, ChildPose(position, rotation, c.built_), true);
+    b.rigid_->activate(true);
+}
+
+void PhysicsSystem::SyncBody(PhysicsBody& b) {
+    btRigidBody* rb = b.rigid_;
+    const Transform& t = b.GetTransform();
+    const bool root = t.Parent() == nullptr;
+    const Vec3 p = root ? t.LocalPosition() : t.Position();
+    const Quat q = root ? t.LocalRotation() : t.Rotation();
+    if (p != b.lastPosition_ || q != b.lastRotation_) {
+        b.lastPosition_ = p;
+        b.lastRotation_ = q;
+        rb->setWorldTransform(Pose(p, q));
+        rb->activate(true);
+    }
+    auto& applied = b.applied_;
+    const float mass = std::max(b.mass, 1e-4f);
+    if (applied.mass != mass || applied.constraints != b.constraints) {
+        btVector3 inertia(0, 0, 0);
+        rb->getCollisionShape()->calculateLocalInertia(mass, inertia);
+        rb->setMassProps(mass, inertia);
+        const int k = b.constraints;
+        rb->setLinearFactor(btVector3(k & kFreezePositionX ? 0 : 1, k & kFreezePositionY ? 0 : 1,
+                                      k & kFreezePositionZ ? 0 : 1));
+        rb->setAngularFactor(btVector3(k & kFreezeRotationX ? 0 : 1, k & kFreezeRotationY ? 0 : 1,
+                                       k & kFreezeRotationZ ? 0 : 1));
+        rb->updateInertiaTensor();
+        applied.mass = mass;
+        applied.constraints = k;
+    }
+    if (applied.drag != b.drag || applied.angularDrag != b.angularDrag) {
+        // Per-second drag as the library's damping: v *= (1 - d)^dt, with (1 - d) = e^-drag.
+        rb->setDamping(1.0f - std::exp(-std::max(b.drag, 0.0f)), 1.0f - std::exp(-std::max(b.angularDrag, 0.0f)));
+        applied.drag = b.drag;
+        applied.angularDrag = b.angularDrag;
+    }
+    const Vec3 gravity = b.useGravity ? settings_.gravity : Vec3(0.0f);
+    if (applied.gravity != gravity || applied.useGravity != b.useGravity) {
+        rb->setFlags(rb->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        rb->setGravity(ToBt(gravity));
+        applied.gravity = gravity;
+        applied.useGravity = b.useGravity;
+        rb->activate(true);
+    }
+    const btVector3 linearFactor = rb->getLinearFactor();
+    if (b.velocity != b.writtenVelocity_) {
+        rb->setLinearVelocity(ToBt(b.velocity) * linearFactor);
+        rb->activate(true);
+    }
+    if (b.angularVelocity != b.writtenAngular_) {
+        rb->setAngularVelocity(ToBt(b.angularVelocity) * rb->getAngularFactor());
+        rb->activate(true);
+    }
+    if (b.pendingVelocityChange_ != Vec3(0.0f)) {
+        rb->setLinearVelocity(rb->getLinearVelocity() + ToBt(b.pendingVelocityChange_) * linearFactor);
+        b.pendingVelocityChange_ = Vec3(0.0f);
+        rb->activate(true);
+    }
+    if (b.pendingForce_ != Vec3(0.0f)) {
+        rb->applyCentralForce(ToBt(b.pendingForce_));
+        b.pendingForce_ = Vec3(0.0f);
+        rb->activate(true);
+    }
+    b.stepStartVelocity_ = FromBt(rb->getLinearVelocity());
 }
 
 void PhysicsSystem::SyncAfterStep() {
-    for (Collider* cp : dynamic_) {
-        if (!cp || !cp->dynamic_ || !cp->registered_) continue;
-        Collider& c = *cp;
-        auto* rb = static_cast<btRigidBody*>(c.object_);
-        const btTransform& pose = rb->getWorldTransform();
-        Transform& t = c.GetTransform();
+    for (PhysicsBody* bp : bodies_) {
+        PhysicsBody& b = *bp;
+        const btTransform& pose = b.rigid_->getWorldTransform();
+        Transform& t = b.GetTransform();
         t.SetPosition(FromBt(pose.getOrigin()));
         t.SetRotation(FromBt(pose.getRotation()));
-        c.lastPosition_ = t.Position();
-        c.lastRotation_ = t.Rotation();
-        PhysicsBody& b = *c.body_;
-        b.velocity = b.writtenVelocity_ = FromBt(rb->getLinearVelocity());
-        b.angularVelocity = b.writtenAngular_ = FromBt(rb->getAngularVelocity());
+        b.lastPosition_ = t.Position();
+        b.lastRotation_ = t.Rotation();
+        b.velocity = b.writtenVelocity_ = FromBt(b.rigid_->getLinearVelocity());
+        b.angularVelocity = b.writtenAngular_ = FromBt(b.rigid_->getAngularVelocity());
     }
 }
 
@@ -379,8 +556,10 @@ void PhysicsSystem::GatherAndReport() {
         const btPersistentManifold* m = d.getManifoldByIndexInternal(i);
         const int points = m->getNumContacts();
         if (points == 0) continue;
-        Collider* a = ColliderOf(m->getBody0());
-        Collider* b = ColliderOf(m->getBody1());
+        // The library keeps one manifold per pair of shapes, so its first point names both colliders.
+        const btManifoldPoint& first = m->getContactPoint(0);
+        Collider* a = PartOf(m->getBody0(), first.m_index0);
+        Collider* b = PartOf(m->getBody1(), first.m_index1);
         if (!a || !b) continue;
         bool touching = false;
         // A point that pushed the two apart this step counts too: the solver acts on points that
@@ -439,7 +618,7 @@ void PhysicsSystem::GatherAndReport() {
             if (known || t.a->IsController() || t.b->IsController()) continue;
             Event e{Kind::Collide, t.a->GetHandle(), t.b->GetHandle(), {}, VelocityOf(*t.b) - VelocityOf(*t.a)};
             const btPersistentManifold* m = t.manifold;
-            const bool aFirst = ColliderOf(m->getBody0()) == t.a;
+            const bool aFirst = PartOf(m->getBody0(), m->getContactPoint(0).m_index0) == t.a;
             for (int p = 0; p < m->getNumContacts(); ++p) {
                 const btManifoldPoint& pt = m->getContactPoint(p);
                 const Vec3 normalOnB = FromBt(pt.m_normalWorldOnB);
@@ -485,7 +664,19 @@ void PhysicsSystem::GatherAndReport() {
 }
 
 bool PhysicsSystem::CollisionIgnored(const Collider& a, const Collider& b) const {
-    return std::binary_search(pairs_->ignored.begin(), pairs_->ignored.end(), PairKey(a, b));
+    const auto& ignored = pairs_->ignored;
+    if (ignored.empty()) return false;
+    // A body's shape meets things whole: any of its parts ignoring the other ignores them all.
+    auto anyPart = [](const Collider& c, auto&& test) {
+        if (c.part_ < 0) return test(c);
+        const auto& parts = c.body_->parts_;
+        return std::any_of(parts.begin(), parts.end(), [&](const Collider* p) { return test(*p); });
+    };
+    return anyPart(a, [&](const Collider& x) {
+        return anyPart(b, [&](const Collider& y) {
+            return std::binary_search(ignored.begin(), ignored.end(), PairKey(x, y));
+        });
+    });
 }
 
 void PhysicsSystem::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
@@ -498,9 +689,11 @@ void PhysicsSystem::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
     if (ignore == present) return;
     if (ignore) {
         v.insert(it, key);
-        if (a.object_ && b.object_)
+        btCollisionObject* oa = a.part_ >= 0 ? a.body_->rigid_ : a.object_;
+        btCollisionObject* ob = b.part_ >= 0 ? b.body_->rigid_ : b.object_;
+        if (oa && ob && oa != ob)
             bullet_->broadphase.getOverlappingPairCache()->removeOverlappingPair(
-                a.object_->getBroadphaseHandle(), b.object_->getBroadphaseHandle(), &bullet_->dispatcher);
+                oa->getBroadphaseHandle(), ob->getBroadphaseHandle(), &bullet_->dispatcher);
         const Handle ha = a.GetHandle(), hb = b.GetHandle();
         auto same = [&](const PairState::Pair& p) { return (p.a == ha && p.b == hb) || (p.a == hb && p.b == ha); };
         std::erase_if(pairs_->triggers, same);
@@ -534,30 +727,52 @@ void PhysicsSystem::SetGravity(Vec3 gravity) {
 
 namespace {
 
+// Whether a query may meet library object `o`. A body built of several colliders is let through
+// whole and its parts' layers are tested hit by hit.
+bool QueryMayMeet(const btCollisionObject* o, LayerMaskBits mask, QueryTriggers triggers) {
+    if (!ColliderOf(o)) return false;
+    if (!(o->getUserIndex2() & kPartsBit) && !MaskHas(mask, o->getUserIndex())) return false;
+    return triggers == QueryTriggers::Collide || o->hasContactResponse();
+}
+
+// The collider a query hit on `o` names, or nullptr when its layer is not in the mask.
+Collider* QueryHit(const btCollisionObject* o, int childIndex, LayerMaskBits mask) {
+    Collider* c = PartOf(o, childIndex);
+    if (c && (o->getUserIndex2() & kPartsBit) && !MaskHas(mask, c->Owner().Layer())) return nullptr;
+    return c;
+}
+
 struct RayFilter : btCollisionWorld::ClosestRayResultCallback {
     RayFilter(const btVector3& from, const btVector3& to, LayerMaskBits m, QueryTriggers t)
         : ClosestRayResultCallback(from, to), mask(m), triggers(t) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (!ColliderOf(o) || !MaskHas(mask, o->getUserIndex())) return false;
-        return triggers == QueryTriggers::Collide || o->hasContactResponse();
+        return QueryMayMeet(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers);
+    }
+    // The library names the child of a compound shape it hit as the "triangle".
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        Collider* c = QueryHit(r.m_collisionObject, child, mask);
+        if (!c) return m_closestHitFraction;
+        collider = c;
+        return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
     }
     LayerMaskBits mask;
     QueryTriggers triggers;
+    Collider* collider = nullptr;
 };
 
 struct OverlapFilter : btCollisionWorld::ContactResultCallback {
     OverlapFilter(LayerMaskBits m, QueryTriggers t) : mask(m), triggers(t) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (!ColliderOf(o) || !MaskHas(mask, o->getUserIndex())) return false;
-        return triggers == QueryTriggers::Collide || o->hasContactResponse();
+        return QueryMayMeet(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers);
     }
-    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
-                             const btCollisionObjectWrapper* w1, int, int) override {
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
+                             const btCollisionObjectWrapper* w1, int, int index1) override {
         if (cp.getDistance() > kTouching) return 0;
-        Collider* c = ColliderOf(w0->getCollisionObject());
-        if (!c) c = ColliderOf(w1->getCollisionObject());
+        // One side is the probe, which has no collider.
+        const bool probeFirst = ColliderOf(w0->getCollisionObject()) == nullptr;
+        Collider* c = probeFirst ? QueryHit(w1->getCollisionObject(), index1, mask)
+                                 : QueryHit(w0->getCollisionObject(), index0, mask);
         if (c && (found.empty() || found.back() != c)) found.push_back(c);
         return 0;
     }
@@ -579,7 +794,7 @@ bool PhysicsSystem::Raycast(const Ray& ray, float maxDistance, LayerMaskBits mas
     bullet_->world.rayTest(from, to, cb);
     if (!cb.hasHit()) return false;
     if (hit) {
-        hit->collider = ColliderOf(cb.m_collisionObject);
+        hit->collider = cb.collider;
         hit->point = FromBt(cb.m_hitPointWorld);
         hit->normal = glm::normalize(FromBt(cb.m_hitNormalWorld));
         hit->distance = cb.m_closestHitFraction * reach;

@@ -80,7 +80,8 @@ public:
     // Every collider touching the sphere, each once, in the order the colliders were created.
     static std::vector<Collider*> OverlapSphere(Vec3 center, float radius, LayerMaskBits mask = kDefaultRaycastLayers,
                                                 QueryTriggers triggers = QueryTriggers::Collide);
-    // Stops (or restarts) contacts and trigger reports between two colliders.
+    // Stops (or restarts) contacts and trigger reports between two colliders. A body's shape meets
+    // things whole, so ignoring one of its parts stops the contacts of all of them.
     static void IgnoreCollision(Collider& a, Collider& b, bool ignore = true);
     static bool IgnoreLayerCollision(int a, int b, bool ignore = true);
     static Vec3 Gravity();
@@ -143,6 +144,8 @@ public:
     void Unregister(Collider& c);
     void MarkObjectDirty(SceneObject& object);
     void Rebuild(Collider& c);
+    // A body was added to or is leaving an object: its colliders become what they now are.
+    void BodyChanged(PhysicsBody& b);
     struct Bullet;
     Bullet& Library() { return *bullet_; }
 
@@ -153,12 +156,20 @@ private:
     void GatherAndReport();
     void DropPairsOf(const Collider& c);
     void WakeTouching(const btCollisionObject& o);
+    void ReleaseObject(Collider& c);
+    void BuildObject(Collider& c, PhysicsBody* body);
+    std::vector<Collider*> PartsOf(const PhysicsBody& b) const;
+    std::vector<Collider*> ReleaseBody(PhysicsBody& b);
+    void RebuildBody(PhysicsBody& b);
+    void BuildBody(PhysicsBody& b, std::vector<Collider*> parts);
+    void SyncPart(Collider& c);
+    void SyncBody(PhysicsBody& b);
 
     World& world_;
     std::unique_ptr<Bullet> bullet_;
     std::unique_ptr<PairState> pairs_;
     std::vector<Collider*> colliders_;  ///< live, in registration order; holes are compacted per step
-    std::vector<Collider*> dynamic_;    ///< this step's colliders that carry a dynamic body
+    std::vector<PhysicsBody*> bodies_;  ///< dynamic bodies that have a library body
     PhysicsSettings settings_;
     std::uint32_t layerMatrix_[32];
     std::uint64_t nextSerial_ = 1;
