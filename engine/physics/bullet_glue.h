@@ -11,6 +11,9 @@
 
 namespace gloam {
 
+// Contact points closer than this count as touching (Bullet keeps points a little apart too).
+inline constexpr btScalar kTouching = 1e-3f;
+
 inline btVector3 ToBt(Vec3 v) { return {v.x, v.y, v.z}; }
 inline Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 inline btQuaternion ToBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
