@@ -14,8 +14,8 @@
 
 namespace gloam {
 
-// Wakes every sleeping body near `o` before it leaves the library's world: a crate asleep on a shelf
-// would otherwise stay in the air once the shelf is gone, since nothing else wakes an island.
+// Wakes every sleeping body near `o` before it leaves the library's world or its place: a crate asleep
+// on a shelf would otherwise stay in the air once the shelf is gone, since nothing else wakes an island.
 void PhysicsSystem::WakeTouching(const btCollisionObject& o) {
     struct Waker : btBroadphaseAabbCallback {
         const btCollisionObject* self = nullptr;
@@ -303,6 +303,8 @@ void PhysicsSystem::SyncBeforeStep() {
         const Vec3 p = root ? t.LocalPosition() : t.Position();
         const Quat q = root ? t.LocalRotation() : t.Rotation();
         if (p != c.lastPosition_ || q != c.lastRotation_) {
+            // A static collider moved from under a sleeping body leaves it in the air too.
+            if (!c.moving_) WakeTouching(*c.object_);
             c.lastPosition_ = p;
             c.lastRotation_ = q;
             c.object_->setWorldTransform(Pose(p, q));

@@ -176,6 +176,7 @@ TEST_F(Bodies, ASleepingCrateFallsWhenItsSupportGoes) {
         {"deactivated", [](BoxCollider& shelf) { shelf.Owner().SetActive(false); }},
         {"collider disabled", [](BoxCollider& shelf) { shelf.SetEnabled(false); }},
         {"collider destroyed", [](BoxCollider& shelf) { Destroy(shelf); }},
+        {"moved away", [](BoxCollider& shelf) { shelf.GetTransform().SetPosition({10, 1.5f, 0}); }},
     };
     for (const Case& c : cases) {
         BoxCollider& shelf = Box("Shelf", {0, 1.5f, 0}, {2, 1, 2});
