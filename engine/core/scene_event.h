@@ -22,6 +22,7 @@ struct PersistentCall {
     void Describe(Schema& s) {
         s.Field("target", target);
         s.Field("method", method);
+        s.ReachesOperation({"method", method}, target);
     }
 };
 
