@@ -54,7 +54,7 @@ public:
     SceneObject& InstantiateOrThrow(const std::string& templateName, Vec3 position, Quat rotation,
                                     Transform* parent = nullptr);
 
-    // nullptr (the default) for none.
+    // Told of every component and data asset read from a file from now on; nullptr (the default) for none.
     void SetObserver(ContentObserver* observer) { observer_ = observer; }
     ContentObserver* Observer() const { return observer_; }
 

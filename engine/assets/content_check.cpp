@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -174,25 +175,28 @@ public:
 
     // The sites read since the last call, or those of them read from the file `label`: a template
     // included in a scene is checked as a file of its own.
-    std::vector<Site> Take() { return std::exchange(sites_, {}); }
+    std::vector<Site> Take() {
+        documents_.clear();
+        return std::exchange(sites_, {});
+    }
     std::vector<Site> Take(const std::string& label) {
         std::vector<Site> taken;
-        for (Site& s : sites_)
+        for (Site& s : Take())
             if (s.doc->Label() == label) taken.push_back(std::move(s));
-        sites_.clear();
         return taken;
     }
 
 private:
-    // The document outlives its load (a scene's is dropped once it is built), for the lines.
+    // A copy outlives the load (a scene's document is dropped once the scene is built), for the lines.
     std::shared_ptr<const JsonDocument> Keep(const JsonDocument& doc) {
-        for (const Site& s : sites_)
-            if (s.doc->Label() == doc.Label()) return s.doc;
-        return std::make_shared<const JsonDocument>(doc);
+        auto& kept = documents_[doc.Label()];
+        if (!kept) kept = std::make_shared<const JsonDocument>(doc);
+        return kept;
     }
 
     Content& content_;
     std::vector<Site> sites_;
+    std::map<std::string, std::shared_ptr<const JsonDocument>> documents_;
 };
 
 class Checker {
