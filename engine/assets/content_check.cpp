@@ -49,6 +49,7 @@ protected:
     void VisitRoutine(const char* name, RoutineThunk) override { routines.insert(name); }
     void VisitReach(const Reach& reach) override {
         Declared d{reach, {}, {}};
+        if (reach.kind == ReachKind::Operation && eventArg_) d.reach.arg = *eventArg_;
         if (reach.names.field) {
             d.path = prefix_ + reach.names.field;
             d.pointer = PointerChild(pointer_, reach.names.field);
@@ -56,16 +57,20 @@ protected:
         reaches.push_back(std::move(d));
     }
     void VisitOffer(ReachKind kind, const OfferedNames& names) override { offers.emplace_back(kind, names); }
+    void VisitEventArgument(ArgKind arg) override { eventArg_ = arg; }
 
 private:
     void Nest(const std::string& path, const std::string& pointer, FieldRef field) {
         switch (field.kind) {
             case FieldKind::Record: {
+                // An event's argument holds for the records inside it, not for its neighbours.
+                const std::optional<ArgKind> outerEventArg = eventArg_;
                 const std::string outerPrefix = std::exchange(prefix_, path + ".");
                 const std::string outerPointer = std::exchange(pointer_, pointer);
                 field.ops->describe(field.ptr, *this);
                 prefix_ = outerPrefix;
                 pointer_ = outerPointer;
+                eventArg_ = outerEventArg;
                 return;
             }
             case FieldKind::List: {
@@ -92,6 +97,7 @@ private:
 
     std::string prefix_;
     std::string pointer_;
+    std::optional<ArgKind> eventArg_;  ///< inside an event: the argument of its calls
 };
 
 // What a component or asset offers for reached names of `kind`; nullopt when it offers none.
@@ -464,10 +470,12 @@ std::optional<std::string> Checker::ResolveOperation(const Reach& reach, const s
     if (!target) return std::nullopt;
     CheckSchema schema;
     target->Describe(schema);
+    // As an event calls: a method ignores the argument; a message must take exactly that argument.
     if (schema.methods.contains(name)) return std::nullopt;
-    for (const auto& m : schema.messages)
-        if (m.first == name) return std::nullopt;
-    return target->TypeName() + " on \"" + target->Owner().Name() + "\" has no method or message \"" + name + "\"";
+    for (const auto& [message, arg] : schema.messages)
+        if (message == name && arg == reach.arg) return std::nullopt;
+    return target->TypeName() + " on \"" + target->Owner().Name() + "\" has no operation \"" + name + "\" taking " +
+           ArgKindName(reach.arg);
 }
 
 }  // namespace

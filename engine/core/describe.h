@@ -177,7 +177,7 @@ struct Reach {
     NameSource names;
     Handle on{};                  ///< Clip, State, Operation: the target a Ref field holds
     bool hasOn = false;           ///< false: this component's own object (and, for clips, its descendants)
-    ArgKind arg = ArgKind::None;  ///< Message: the argument sent with it
+    ArgKind arg = ArgKind::None;  ///< Message: the argument sent with it; Operation: the argument it is called with
 };
 
 // The names a component answers for reached names of one kind (a clip player its clips, a controller
@@ -243,9 +243,12 @@ public:
     }
     void ReachesScene(NameSource names) { VisitReach({ReachKind::Scene, names}); }
     template <class T>
-    void ReachesOperation(NameSource names, const Ref<T>& on) {
-        VisitReach({ReachKind::Operation, names, on.GetHandle(), true});
+    void ReachesOperation(NameSource names, const Ref<T>& on, ArgKind arg = ArgKind::None) {
+        VisitReach({ReachKind::Operation, names, on.GetHandle(), true, arg});
     }
+    // In an event's Describe: the argument its designer's calls are made with. Operations reached in
+    // the records it describes (its calls) are reached with that argument.
+    void EventArgument(ArgKind arg) { VisitEventArgument(arg); }
     // The names this component answers for reached names of `kind` (Clip or State).
     void Offers(ReachKind kind, OfferedNames names) { VisitOffer(kind, names); }
 
@@ -256,6 +259,7 @@ protected:
     virtual void VisitRoutine(const char*, RoutineThunk) {}
     virtual void VisitReach(const Reach&) {}
     virtual void VisitOffer(ReachKind, const OfferedNames&) {}
+    virtual void VisitEventArgument(ArgKind) {}
 };
 
 // A Schema that only collects the fields, in order; the base of most generic walks.

@@ -73,11 +73,15 @@ public:
     }
 };
 
-// A designer's event: calls operations of other components by name.
+// Designer's events: they call operations of other components by name, with the event's argument.
 class Lever : public gloam::Component {
 public:
     gloam::SceneEvent<> onPull;
-    void Describe(gloam::Schema& s) override { s.Field("onPull", onPull); }
+    gloam::SceneEvent<int> onTurn;
+    void Describe(gloam::Schema& s) override {
+        s.Field("onPull", onPull);
+        s.Field("onTurn", onTurn);
+    }
 };
 
 class ChapterList : public gloam::DataAsset {
@@ -120,15 +124,17 @@ const char* kLair = R"({"objects": [
       "doorState": "Open", "door": {"object": "door", "type": "AnimationController"},
       "preyTag": "Player", "onTimeout": "Wake", "behaviour": "Prowl", "hitMessage": "Hurt",
       "nextScene": "lair"}},
-    {"type": "Lever", "fields": {"onPull": {"calls": [
-      {"target": {"object": "monster", "type": "Creature"}, "method": "Wake"}]}}}],
+    {"type": "Lever", "fields": {
+      "onPull": {"calls": [{"target": {"object": "monster", "type": "Creature"}, "method": "Wake"}]},
+      "onTurn": {"calls": [{"target": {"object": "monster", "type": "Creature"}, "method": "Wake"}]}}}],
    "children": [{"name": "Model", "components": [
      {"type": "ClipPlayer", "fields": {"clips": [{"name": "Idle", "length": 2}]}}]}]},
   {"name": "Shadow", "components": [
     {"type": "Stalker"},
     {"type": "Creature"},
-    {"type": "Lever", "fields": {"onPull": {"calls": [
-      {"target": {"object": "monster", "type": "Creature"}, "method": "Wak"}]}}}]}
+    {"type": "Lever", "fields": {
+      "onPull": {"calls": [{"target": {"object": "monster", "type": "Creature"}, "method": "Wak"}]},
+      "onTurn": {"calls": [{"target": {"object": "monster", "type": "Creature"}, "method": "Hurt"}]}}}]}
 ]})";
 
 // A template names a tag that only a scene carries (not certain to be wrong) and a clip its own
@@ -218,7 +224,10 @@ TEST_F(ContentCheck, ReportsEachKindOfMistakeOnceWithFileLineObjectComponentAndF
               R"(objects[5] "Shadow": Stalker: no component type answers the message "Hurt" with int (it takes float))")},
         {"designer's event calling a missing operation",
          Lair(R"("method": "Wak")",
-              R"(objects[5] "Shadow": Lever.onPull.calls[0].method: Creature on "Monster" has no method or message "Wak")")},
+              R"(objects[5] "Shadow": Lever.onPull.calls[0].method: Creature on "Monster" has no operation "Wak" taking no argument)")},
+        {"designer's event calling a message that takes another argument",
+         Lair(R"("method": "Hurt")",
+              R"(objects[5] "Shadow": Lever.onTurn.calls[0].method: Creature on "Monster" has no operation "Hurt" taking int)")},
         {"clip inside a template, checked on its own",
          "templates/pack.json:" + std::to_string(LineOf(kPack, "Howl")) +
              R"(: root "Pack": Creature.animgroup.idleClips[0]: no clip "Howl" in the clip player of "Model")"},
