@@ -132,8 +132,7 @@ void CollectLiveTags(SceneObject& object, NameSet& tags) {
     for (Transform* child : object.GetTransform().Children()) CollectLiveTags(child->Owner(), tags);
 }
 
-// The tags written in a scene or template file: on its objects and their children (an object that
-// names no tag is "Untagged").
+// The tags written in a scene or template file: on its objects and their children.
 void CollectWrittenTags(const Json& object, NameSet& tags) {
     if (!object.is_object()) return;
     if (object.contains("tag") && object["tag"].is_string()) tags.insert(object["tag"].get<std::string>());
@@ -289,12 +288,13 @@ void Checker::CollectAnswers() {
 
 void Checker::CollectFileTags() {
     // Every object without a tag carries this one.
-    sceneFileTags_.insert("Untagged");
-    templateFileTags_.insert("Untagged");
+    sceneFileTags_.insert(kUntagged);
+    templateFileTags_.insert(kUntagged);
     auto read = [&](const char* folder, NameSet& tags, bool scene) {
         for (const std::string& name : FileNames(content_.Root() / folder, {".json"})) {
             try {
-                const JsonDocument doc = JsonDocument::Load(content_.Root() / Content::Label(folder, name), name);
+                const std::string label = Content::Label(folder, name);
+                const JsonDocument doc = JsonDocument::Load(content_.Root() / label, label);
                 const Json& root = doc.Root();
                 if (!scene) CollectWrittenTags(root, tags);
                 else if (root.is_object() && root.contains("objects") && root["objects"].is_array())
