@@ -152,8 +152,9 @@ SceneObject& SceneBuilder::Build(const JsonDocument& doc, const Json& node, cons
         if (!content_->TemplateExists(name)) {
             // Named here, as any other field of the object is, rather than only by the template's path.
             const std::string who = node.contains("name") ? label + " \"" + text("name", "") + "\": " : bare;
-            throw ContentError(doc.Where(PointerChild(pointer, "template")) + who + "template: no template \"" + name +
-                               "\" in templates/");
+            throw ContentError(doc.Where(PointerChild(pointer, "template")) + who + "template: " +
+                               (SafeName(name) ? "no template \"" + name + "\" in templates/"
+                                               : "\"" + name + "\" is not a content name"));
         }
         const JsonDocument& t = content_->Template(name);
         templateStack_.push_back(name);

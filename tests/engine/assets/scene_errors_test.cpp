@@ -185,7 +185,7 @@ TEST_F(SceneErrors, MessagesNameTheFileLineObjectAndField) {
          R"(scenes/x.json:5: objects[0].children[1] "Lamp": template: no template "lamp" in templates/)"},
         {"unnamed object naming a missing template",
          R"({"objects": [{"template": "../scenes/x"}]})",
-         R"(scenes/x.json:1: objects[0]: template: no template "../scenes/x" in templates/)"},
+         R"(scenes/x.json:1: objects[0]: template: "../scenes/x" is not a content name)"},
         {"template that includes itself",
          R"({"objects": [{"template": "loop"}]})",
          R"(templates/loop.json:3: root.children[0]: template "loop" includes itself)"},
