@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/assets/content.h"
+#include "engine/assets/scene_settings.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/physics/bullet_glue.h"
@@ -476,10 +477,14 @@ void PhysicsSystem::DeliverPointer() {
 
 namespace {
 
+// m/s^2 on each axis, a hundred times the Earth's: beyond that bodies leave any level in a step.
+constexpr double kMaxGravity = 981.0;
+
 int LayerField(const World& world, const Json& v, const std::string& where) {
     if (v.is_number_integer()) {
-        const int n = v.get<int>();
-        if (n >= 0 && n <= 31) return n;
+        // Read as 64 bits, so that a huge number cannot wrap around into the range.
+        const std::int64_t n = v.is_number_unsigned() && v.get<std::uint64_t>() > 31 ? 32 : v.get<std::int64_t>();
+        if (n >= 0 && n <= 31) return static_cast<int>(n);
     } else if (v.is_string()) {
         const int n = world.LayerByName(v.get<std::string>());
         if (n >= 0) return n;
@@ -503,7 +508,8 @@ PhysicsSettings PhysicsSystem::ReadSettings(const World& world, const Json& sett
         if (key == "gravity") {
             if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
                 throw ContentError(where + ": expected [x, y, z]");
-            out.gravity = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+            for (int i = 0; i < 3; ++i)
+                out.gravity[i] = SettingNumber(v[i], where + "[" + std::to_string(i) + "]", -kMaxGravity, kMaxGravity);
         } else if (key == "playerLayer") {
             out.playerLayer = LayerField(world, v, where);
         } else if (key == "ignoreLayerCollisions") {
