@@ -14,6 +14,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/check_command.h"
 #include "engine/assets/dump.h"
 #include "engine/core/log.h"
 #include "engine/platform/display.h"
@@ -366,6 +367,13 @@ int Main(const std::vector<std::string>& args) {
                            "render offscreen and write the last frame to this PNG file (needs no display)");
     runCommand->add_option("--size", run.size, "screen size for --screenshot, WIDTHxHEIGHT (default 1280x720)");
 
+    std::string checkContent;
+    std::vector<std::string> checkScenes;
+    CLI::App* checkCommand =
+        app.add_subcommand("check", "load every scene, template and data asset and resolve the names they reach");
+    checkCommand->add_option("--content", checkContent, "content folder (default: the game's own)");
+    checkCommand->add_option("scenes", checkScenes, "scenes to check (default: every scene of build.json)");
+
     std::vector<std::string> reversed(args.rbegin(), args.rend() - (args.empty() ? 0 : 1));
     try {
         app.parse(reversed);
@@ -380,6 +388,7 @@ int Main(const std::vector<std::string>& args) {
     }
 
     if (runCommand->parsed()) return RunHeadless(run, "");
+    if (checkCommand->parsed()) return RunCheck(ContentFolder(checkContent), checkScenes);
 
     // Play keeps its log in a file that outlives the terminal, whether it plays in a window or not.
     play.log = PlayLogFile(play.log);

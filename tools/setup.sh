@@ -14,7 +14,7 @@ play=(
   libegl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri fonts-dejavu-core
 )
 # GoogleTest, Google Benchmark, clang with its sanitizer runtime, and cpp-httplib for the loopback
-# server of the HTTP client's tests.
+# server of the HTTP client's tests and benchmark.
 test=(
   libgtest-dev libbenchmark-dev clang libclang-rt-14-dev libcpp-httplib-dev
 )

@@ -149,6 +149,13 @@ SceneObject& SceneBuilder::Build(const JsonDocument& doc, const Json& node, cons
         if (std::find(templateStack_.begin(), templateStack_.end(), name) != templateStack_.end())
             throw ContentError(doc.Where(PointerChild(pointer, "template")) + bare + "template \"" + name +
                                "\" includes itself");
+        if (!content_->TemplateExists(name)) {
+            // Named here, as any other field of the object is, rather than only by the template's path.
+            const std::string who = node.contains("name") ? label + " \"" + text("name", "") + "\": " : bare;
+            throw ContentError(doc.Where(PointerChild(pointer, "template")) + who + "template: " +
+                               (SafeName(name) ? "no template \"" + name + "\" in templates/"
+                                               : "\"" + name + "\" is not a content name"));
+        }
         const JsonDocument& t = content_->Template(name);
         templateStack_.push_back(name);
         made = &Build(t, t.Root(), "", "root", parent,
@@ -234,6 +241,7 @@ void SceneBuilder::BuildComponents(const JsonDocument& doc, const Json& list, co
                                (info ? "\"" + type + "\" is not a component type that can be added"
                                      : "unknown component type \"" + type + "\""));
         Component& c = o.AddComponent(info->makeComponent(), *info);
+        if (content_ && content_->Observer()) content_->Observer()->ComponentRead(doc, at, context, c);
         if (node.contains("enabled")) {
             if (!node["enabled"].is_boolean())
                 throw ContentError(doc.Where(PointerChild(at, "enabled")) + context + type +
@@ -325,6 +333,7 @@ DataAsset& Content::LoadAsset(const std::string& name) {
             throw;
         }
     }
+    if (observer_) observer_->AssetRead(doc, asset);
     try {
         asset.OnEnable();
     } catch (const std::exception& e) {
