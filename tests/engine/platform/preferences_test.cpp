@@ -9,6 +9,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -242,12 +243,17 @@ TEST_F(PreferenceFile, SavesKilledMidWriteLeaveAWholeFileAndNoTemporaryFiles) {
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            // The saver must never outlive the test: it dies with its parent, and gives up on its own
+            // after far more saves than a round takes.
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (::getppid() == 1) ::_exit(1);
             PreferenceStore store(file);
-            for (int i = 0;; ++i) {
+            for (int i = 0; i < 100000; ++i) {
                 store.SetInt("Saves", i);
                 store.SetString("Long", big);
                 store.Save();
             }
+            ::_exit(0);
         }
         // Kill it once it has saved at least once, and then while its next save is being written.
         for (int wait = 0; wait < 25000 && !fs::exists(file); ++wait)
