@@ -1,12 +1,18 @@
 # The two entry points of a fresh machine: `make play` and `make test`. Each installs what is
-# missing, configures, builds and then plays or tests.
+# missing, configures, builds and then plays or tests. Both use the same build folder: playing
+# configures it without the tests and benchmarks and builds only the game; testing configures it
+# with both (the benchmarks are cheap to build, and building them keeps them compiling) and runs
+# the tests; `make bench` runs the benchmarks.
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
+CONFIGURE = cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: play test test-sanitize bench setup configure build clean
+.PHONY: play test test-sanitize bench setup setup-play configure build clean
 
-play: build
+play: setup-play
+	$(CONFIGURE) -DGLOAM_TESTS=OFF -DGLOAM_BENCH=OFF
+	cmake --build $(BUILD) --target gloam -j $(JOBS)
 	./$(BUILD)/app/gloam
 
 test: build
@@ -25,10 +31,13 @@ bench: build
 	./$(BUILD)/bench/gloam_bench
 
 setup:
-	./tools/setup.sh
+	./tools/setup.sh test
+
+setup-play:
+	./tools/setup.sh play
 
 configure: setup
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	$(CONFIGURE) -DGLOAM_TESTS=ON -DGLOAM_BENCH=ON
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)

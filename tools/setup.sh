@@ -1,17 +1,30 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, playing and testing Gloam need. As root it runs
-# apt-get; otherwise it prints the one command to run and fails if something is missing.
+# Installs the Debian packages Gloam needs. `setup.sh play` installs what configuring, building and
+# playing the game need; `setup.sh test` (the default) adds what the tests, the benchmarks and the
+# sanitizer build need. As root it runs apt-get; otherwise it prints the one command to run and fails
+# if something is missing.
 set -euo pipefail
 
-packages=(
-  cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
-  libglm-dev nlohmann-json3-dev libcli11-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  libstb-dev libbullet-dev librecast-dev
-  libsdl2-dev libopenal-dev libvorbis-dev libcurl4-openssl-dev libcpp-httplib-dev
-  libepoxy-dev libegl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri libtinygltf-dev fonts-dejavu-core
-  xvfb xauth
+# The compiler and build tools, the libraries the game links (every find_package and
+# pkg_check_modules of the build), the Mesa OpenGL and EGL drivers and the default font.
+play=(
+  cmake ninja-build g++ pkg-config
+  libglm-dev nlohmann-json3-dev libcli11-dev libstb-dev libbullet-dev librecast-dev
+  libsdl2-dev libopenal-dev libvorbis-dev libcurl4-openssl-dev libepoxy-dev libtinygltf-dev
+  libegl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri fonts-dejavu-core
 )
+# GoogleTest, Google Benchmark, clang with its sanitizer runtime, and cpp-httplib for the loopback
+# server of the HTTP client's tests and benchmark.
+test=(
+  libgtest-dev libbenchmark-dev clang libclang-rt-14-dev libcpp-httplib-dev
+)
+
+mode=${1:-test}
+case "$mode" in
+  play) packages=("${play[@]}") ;;
+  test) packages=("${play[@]}" "${test[@]}") ;;
+  *) echo "usage: $0 [play|test]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
