@@ -31,7 +31,8 @@ using gloam::PreferenceStore;
 class PreferenceFile : public ::testing::Test {
 protected:
     PreferenceFile() {
-        folder = fs::path(::testing::TempDir()) / ("gloam-prefs-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        folder = fs::path(::testing::TempDir()) / ("gloam-prefs-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder);
         fs::create_directories(folder);
         file = folder / PreferenceStore::kFileName;
