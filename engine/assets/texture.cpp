@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
+#include <limits>
 
 #include <stb/stb_image.h>
 
@@ -16,10 +19,23 @@ void Texture::Describe(Schema& s) {
 }
 
 void Texture::LoadFile(const std::filesystem::path& file, const std::string& label) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw ContentError(label + ": cannot be read");
+    const std::vector<stbi_uc> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+        throw ContentError(label + ": the file is too large to be a picture");
+    const int size = static_cast<int>(bytes.size());
+    // The header says how much the picture will take; a few bytes can ask for gigabytes, so the
+    // size is checked before anything is decoded.
     int w = 0;
     int h = 0;
     int channels = 0;
-    stbi_uc* data = stbi_load(file.c_str(), &w, &h, &channels, 4);
+    if (!stbi_info_from_memory(bytes.data(), size, &w, &h, &channels))
+        throw ContentError(label + ": not a picture that can be read (" + stbi_failure_reason() + ")");
+    if (w <= 0 || h <= 0 || w > kMaxTextureSide || h > kMaxTextureSide)
+        throw ContentError(label + ": " + std::to_string(w) + " x " + std::to_string(h) + " pixels; at most " +
+                           std::to_string(kMaxTextureSide) + " on a side are read");
+    stbi_uc* data = stbi_load_from_memory(bytes.data(), size, &w, &h, &channels, 4);
     if (!data) throw ContentError(label + ": not a picture that can be read (" + stbi_failure_reason() + ")");
     pixels_.assign(data, data + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
     stbi_image_free(data);
