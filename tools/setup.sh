@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libstb-dev libbullet-dev librecast-dev
   libsdl2-dev libopenal-dev libvorbis-dev libcurl4-openssl-dev libcpp-httplib-dev
-  libepoxy-dev libegl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri libtinygltf-dev fonts-dejavu-core
+  libfreetype-dev libepoxy-dev libegl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri libtinygltf-dev fonts-dejavu-core
   xvfb xauth
 )
 
