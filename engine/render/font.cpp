@@ -148,50 +148,15 @@ struct Rendered {
     std::vector<std::uint8_t> alpha;
 };
 
-}  // namespace
-
-struct Font::Face {
-    FreeType freeType;
-    FT_Face face = nullptr;
-    ~Face() {
-        if (face) FT_Done_Face(face);
-    }
-};
-
-Font::Font() = default;
-Font::~Font() = default;
-
-std::unique_ptr<Font> Font::Load(const std::filesystem::path& file, const std::string& label) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw ContentError(label + ": no such font file");
-    auto font = std::unique_ptr<Font>(new Font());
-    font->data_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    font->label_ = label;
-    font->face_ = std::make_unique<Face>();
-    Face& f = *font->face_;
-    // FreeType reads the bytes in place; they live as long as the font.
-    if (!f.freeType.library || font->data_.empty() ||
-        FT_New_Memory_Face(f.freeType.library, font->data_.data(), static_cast<FT_Long>(font->data_.size()), 0, &f.face) != 0 ||
-        !FT_IS_SCALABLE(f.face))
-        throw ContentError(label + ": not a TrueType font that can be read");
-    if (f.face->units_per_EM == 0 || f.face->ascender <= f.face->descender)
-        throw ContentError(label + ": the font has no usable metrics");
-    return font;
-}
-
-const FontAtlas& Font::Atlas(int pixelSize) {
-    pixelSize = std::clamp(pixelSize, 4, 160);
-    if (auto it = atlases_.find(pixelSize); it != atlases_.end()) return *it->second;
-
-    FT_Face face = face_->face;
+// The glyphs of every range rendered at `pixelSize`; none when the face cannot take that size.
+std::vector<Rendered> RenderGlyphs(FT_Face face, int pixelSize) {
     // The pixel size is the height from the lowest descender to the highest ascender, as the
     // layout's line height assumes.
     FT_Size_RequestRec request{};
     request.type = FT_SIZE_REQUEST_TYPE_REAL_DIM;
     request.height = static_cast<FT_Long>(pixelSize) * 64;
-    if (FT_Request_Size(face, &request) != 0) throw ContentError(label_ + ": cannot be scaled to " + std::to_string(pixelSize) + " pixels");
-
     std::vector<Rendered> rendered;
+    if (FT_Request_Size(face, &request) != 0) return rendered;
     for (const Range& range : kRanges)
         for (int i = 0; i < range.count; ++i) {
             const char32_t code = range.first + static_cast<char32_t>(i);
@@ -221,11 +186,56 @@ const FontAtlas& Font::Atlas(int pixelSize) {
             rendered.push_back(std::move(r));
         }
 
+    return rendered;
+}
+
+}  // namespace
+
+struct Font::Face {
+    FreeType freeType;
+    FT_Face face = nullptr;
+    ~Face() {
+        if (face) FT_Done_Face(face);
+    }
+};
+
+Font::Font() = default;
+Font::~Font() = default;
+
+std::unique_ptr<Font> Font::Load(const std::filesystem::path& file, const std::string& label) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw ContentError(label + ": no such font file");
+    auto font = std::unique_ptr<Font>(new Font());
+    font->data_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    font->label_ = label;
+    font->face_ = std::make_unique<Face>();
+    Face& f = *font->face_;
+    // FreeType reads the bytes in place; they live as long as the font.
+    if (!f.freeType.library || font->data_.empty() ||
+        FT_New_Memory_Face(f.freeType.library, font->data_.data(), static_cast<FT_Long>(font->data_.size()), 0, &f.face) != 0 ||
+        !FT_IS_SCALABLE(f.face))
+        throw ContentError(label + ": not a TrueType font that can be read");
+    if (f.face->units_per_EM == 0 || f.face->ascender <= f.face->descender)
+        throw ContentError(label + ": the font has no usable metrics");
+    bool latin = false;
+    for (char32_t c = U'A'; c <= U'z' && !latin; ++c) latin = FT_Get_Char_Index(f.face, c) != 0;
+    if (!latin) throw ContentError(label + ": the font has no Latin glyphs");
+    return font;
+}
+
+const FontAtlas& Font::Atlas(int pixelSize) {
+    pixelSize = std::clamp(pixelSize, 4, 160);
+    if (auto it = atlases_.find(pixelSize); it != atlases_.end()) return *it->second;
+
+    FT_Face face = face_->face;
+    const std::vector<Rendered> rendered = RenderGlyphs(face, pixelSize);
+
     auto atlas = std::make_unique<FontAtlas>();
     atlas->pixelSize = pixelSize;
     atlas->ascent = static_cast<float>(face->size->metrics.ascender) / 64.0f;
     atlas->lineHeight = static_cast<float>(face->size->metrics.height) / 64.0f;
-    // Shelves of glyphs, one pixel apart, in the smallest square from 256 up that holds them all.
+    // Shelves of glyphs, one pixel apart, in the smallest square from 256 up that holds them all;
+    // what the largest square cannot hold is left out (and drawn as '?').
     for (int size = 256;; size *= 2) {
         atlas->width = size;
         atlas->height = size;
@@ -242,7 +252,8 @@ const FontAtlas& Font::Atlas(int pixelSize) {
             }
             if (r.width + 2 > size || y + r.height + 1 > size) {
                 fits = false;
-                break;
+                if (size < kMaxAtlasSide) break;
+                continue;
             }
             const float w = static_cast<float>(size);
             atlas->glyphs_[r.code] = FontAtlas::Glyph{
@@ -253,19 +264,21 @@ const FontAtlas& Font::Atlas(int pixelSize) {
             shelf = std::max(shelf, r.height);
         }
         if (!fits && size < kMaxAtlasSide) continue;
-        if (!fits) throw ContentError(label_ + ": the glyphs do not fit a " + std::to_string(kMaxAtlasSide) + " pixel atlas");
         break;
     }
     atlas->alpha.assign(static_cast<std::size_t>(atlas->width) * static_cast<std::size_t>(atlas->height), 0);
     for (const Rendered& r : rendered) {
-        const FontAtlas::Glyph& g = atlas->glyphs_[r.code];
+        const auto placed = atlas->glyphs_.find(r.code);
+        if (placed == atlas->glyphs_.end()) continue;
+        const FontAtlas::Glyph& g = placed->second;
         const int x0 = static_cast<int>(std::lround(g.s0 * static_cast<float>(atlas->width)));
         const int y0 = static_cast<int>(std::lround(g.t0 * static_cast<float>(atlas->height)));
         for (int y = 0; y < r.height; ++y)
             std::copy_n(r.alpha.begin() + static_cast<std::ptrdiff_t>(y) * r.width, r.width,
                         atlas->alpha.begin() + static_cast<std::ptrdiff_t>(y0 + y) * atlas->width + x0);
     }
-    if (atlas->glyphs_.empty()) throw ContentError(label_ + ": the font has no Latin glyphs");
+    // Text always has a glyph to fall back on, if only an empty one.
+    if (atlas->glyphs_.empty()) atlas->glyphs_[U'?'] = FontAtlas::Glyph{};
     return *atlases_.emplace(pixelSize, std::move(atlas)).first->second;
 }
 

@@ -50,10 +50,12 @@ private:
 // Fonts are read with FreeType, which checks every table of the file against its size.
 class Font {
 public:
-    // Reads a .ttf file; throws ContentError naming `label` when it cannot be read.
+    // Reads a .ttf file; throws ContentError naming `label` when it cannot be read or maps no Latin
+    // letter.
     static std::unique_ptr<Font> Load(const std::filesystem::path& file, const std::string& label);
     ~Font();
-    // Throws ContentError naming the file when the font has no glyph to bake.
+    // The glyphs at that size (4 to 160 pixels), baked on first use. Never fails: a glyph that
+    // cannot be rendered or placed is left out, and text falls back to '?'.
     const FontAtlas& Atlas(int pixelSize);
 
 private:
