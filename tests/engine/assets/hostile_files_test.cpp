@@ -59,16 +59,23 @@ TEST(HostileFiles, EveryFileOfTheRegressionCorpusGivesOneCleanErrorNamingIt) {
             fs::create_directories(content.Path() / kind->second.folder);
             fs::copy_file(entry.path(), content.Path() / label);
             gloam::Runtime runtime(OptionsFor(content.Path()));
-            try {
-                kind->second.load(runtime, content.Path() / label, label);
-                ADD_FAILURE() << "loaded";
-            } catch (const gloam::ContentError& e) {
-                const std::string what = e.what();
-                EXPECT_EQ(what.rfind(label + ": ", 0), 0u) << what;
-                EXPECT_EQ(what.find('\n'), std::string::npos) << what;
-                EXPECT_EQ(what.find(content.Path().string()), std::string::npos) << what;
+            // Twice: a refused file is asked for again by the next object that names it, and must be
+            // refused the same way, with nothing of the first attempt left behind.
+            std::string first;
+            for (int attempt = 0; attempt < 2; ++attempt) {
+                try {
+                    kind->second.load(runtime, content.Path() / label, label);
+                    ADD_FAILURE() << "loaded";
+                } catch (const gloam::ContentError& e) {
+                    const std::string what = e.what();
+                    EXPECT_EQ(what.rfind(label + ": ", 0), 0u) << what;
+                    EXPECT_EQ(what.find('\n'), std::string::npos) << what;
+                    EXPECT_EQ(what.find(content.Path().string()), std::string::npos) << what;
+                    if (attempt == 0) first = what;
+                    else EXPECT_EQ(what, first);
+                }
+                EXPECT_EQ(runtime.GetWorld().FindAsset("Hostile"), nullptr);
             }
-            EXPECT_EQ(runtime.GetWorld().FindAsset("Hostile"), nullptr);
         }
     }
     EXPECT_GT(files, 0);
