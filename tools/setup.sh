@@ -7,7 +7,7 @@ packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
   libglm-dev nlohmann-json3-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libstb-dev libbullet-dev librecast-dev
+  libstb-dev zlib1g-dev libbullet-dev librecast-dev
   libsdl2-dev libopenal-dev libvorbis-dev libcurl4-openssl-dev libcpp-httplib-dev
   libfreetype-dev libepoxy-dev libegl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri libtinygltf-dev fonts-dejavu-core
   xvfb xauth
