@@ -6,7 +6,6 @@
 #include <cstdlib>
 
 #include "engine/assets/content.h"
-#include "engine/runtime/runtime.h"
 #include "fuzz/fuzz_support.h"
 
 namespace {
@@ -25,11 +24,7 @@ const fuzz::fs::path& Content() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::Write(Content() / "build.json", data, size);
-    gloam::RuntimeOptions options;
-    options.contentDir = Content();
-    options.configDir = Content() / "config";
-    options.dataDir = Content() / "data";
-    gloam::Runtime runtime(options);
+    gloam::Runtime runtime(fuzz::OptionsFor(Content()));
     for (const std::string& scene : runtime.GetWorld().BuildList()) {
         try {
             runtime.GetContent().LoadSceneOrThrow(scene);

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "engine/core/log.h"
+#include "engine/runtime/runtime.h"
 
 namespace fuzz {
 
@@ -41,6 +42,15 @@ inline void Write(const fs::path& file, const std::uint8_t* data, std::size_t si
 
 inline void Write(const fs::path& file, std::string_view text) {
     Write(file, reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+}
+
+// A headless run over `content`, with its preference and save folders inside it.
+inline gloam::RuntimeOptions OptionsFor(const fs::path& content) {
+    gloam::RuntimeOptions options;
+    options.contentDir = content;
+    options.configDir = content / "config";
+    options.dataDir = content / "data";
+    return options;
 }
 
 }  // namespace fuzz

@@ -5,7 +5,6 @@
 #include <cstdint>
 
 #include "engine/assets/content.h"
-#include "engine/runtime/runtime.h"
 #include "fuzz/fuzz_support.h"
 
 namespace {
@@ -24,11 +23,7 @@ const fuzz::fs::path& Content() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::Write(Content() / "templates/f.json", data, size);
-    gloam::RuntimeOptions options;
-    options.contentDir = Content();
-    options.configDir = Content() / "config";
-    options.dataDir = Content() / "data";
-    gloam::Runtime runtime(options);
+    gloam::Runtime runtime(fuzz::OptionsFor(Content()));
     try {
         gloam::Content& content = runtime.GetContent();
         content.InstantiateOrThrow("f", gloam::Vec3(0.0f), gloam::kIdentity);
