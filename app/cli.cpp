@@ -1,16 +1,20 @@
 #include "app/cli.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <limits>
+#include <sstream>
 #include <optional>
 #include <chrono>
 #include <thread>
 
 #include <CLI/CLI.hpp>
 
+#include "app/check_command.h"
 #include "engine/assets/dump.h"
 #include "engine/core/log.h"
 #include "engine/platform/display.h"
@@ -45,9 +49,43 @@ struct Settings {
     std::string events;
     std::string dump;
     std::string log;
+    bool announceLog = false;  ///< say where the log goes (play, whose log is not asked for)
     std::string screenshot;
     std::string size = "1280x720";
 };
+
+// A run is at most this many frames (about 5.5 hours at the default frame time), so that a slip in
+// --dt or --seconds cannot start a run that never ends.
+constexpr long long kMaxFrames = 1'000'000;
+constexpr double kMaxDt = 1.0;
+constexpr int kDefaultFrames = 50;
+
+// The whole of `text` as a whole number from 0 to `most`.
+std::optional<unsigned long long> WholeNumber(const std::string& text, unsigned long long most) {
+    unsigned long long value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc() || stop != end || value > most) return std::nullopt;
+    return value;
+}
+
+// The whole of `text` as a finite number.
+std::optional<double> Number(const std::string& text) {
+    double value = 0.0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc() || stop != end || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+// A check of an option's text whose error is one sentence: "expected `what`, not "TEXT"".
+CLI::Validator Expect(const std::string& what, std::function<bool(const std::string&)> fits) {
+    return CLI::Validator(
+        [what, fits](std::string& text) {
+            return fits(text) ? std::string() : "expected " + what + ", not \"" + text + "\"";
+        },
+        "");
+}
 
 // "WxH" with both between 16 and 8192 pixels.
 bool ParseSize(const std::string& text, int& width, int& height) {
@@ -71,6 +109,21 @@ fs::path XdgFolder(const char* variable, const char* fallback) {
     return fs::path(".") / fallback / "gloam";
 }
 
+// Play's log file: --log as given, or gloam.log in the XDG state folder, which is the game's own
+// and is made when missing. Empty, with a line on stderr, when that folder cannot be made.
+std::string PlayLogFile(const std::string& flag) {
+    if (!flag.empty()) return flag;
+    const fs::path file = XdgFolder("XDG_STATE_HOME", ".local/state") / "gloam.log";
+    std::error_code ec;
+    fs::create_directories(file.parent_path(), ec);
+    if (ec) {
+        std::cerr << "gloam: cannot make the folder " << file.parent_path().string() << " (" << ec.message()
+                  << "); playing without a log file\n";
+        return {};
+    }
+    return file.string();
+}
+
 fs::path ContentFolder(const std::string& flag) {
     if (!flag.empty()) return flag;
     if (const char* v = std::getenv("GLOAM_CONTENT"); v && *v) return v;
@@ -78,7 +131,8 @@ fs::path ContentFolder(const std::string& flag) {
     return "content";
 }
 
-// Log lines go to the --log file and, for warnings and errors, to stderr.
+// Log lines go to the --log file and, for warnings and errors, to stderr. Each line reaches the
+// file at once, so a run that crashes leaves its log up to the crash.
 class LogOutput {
 public:
     explicit LogOutput(std::ofstream* file)
@@ -89,7 +143,7 @@ public:
 
 private:
     void Write(LogLevel level, std::string_view text) {
-        if (file_) *file_ << LogLevelName(level) << ": " << text << '\n';
+        if (file_) *file_ << LogLevelName(level) << ": " << text << std::endl;
         if (level >= LogLevel::Warning) std::cerr << LogLevelName(level) << ": " << text << '\n';
     }
     std::ofstream* file_;
@@ -113,6 +167,8 @@ RuntimeOptions FolderOptions(const Settings& s) {
 // Makes the runtime and loads the first scene (--scene, or the first of the build list); a non-zero
 // exit status when either fails, with the reason written.
 int StartRuntime(const Settings& s, const RuntimeOptions& options, std::optional<Runtime>& created) {
+    if (s.scene.empty() && !fs::exists(options.contentDir / "build.json"))
+        return Fail("no --scene given and " + options.contentDir.string() + " has no build.json to start from");
     try {
         created.emplace(options);
     } catch (const GraphicsError& e) {
@@ -132,13 +188,42 @@ int StartRuntime(const Settings& s, const RuntimeOptions& options, std::optional
     return 0;
 }
 
-int RunHeadless(const Settings& s, const std::string& note) {
-    if (s.dt <= 0.0 || !std::isfinite(s.dt)) return Fail("--dt must be a positive number of seconds", 2);
-    std::ofstream logFile;
-    if (!s.log.empty()) {
-        logFile.open(s.log, std::ios::trunc);
-        if (!logFile) return Fail("cannot write the log file " + s.log);
+// The frames a run asks for: --frames, --seconds of --dt frames, or the default; an error when the
+// --seconds and --dt pair comes to no frame or to more than a run may have.
+std::optional<int> FrameCount(const Settings& s, std::string& error) {
+    if (s.frames) return *s.frames;
+    if (!s.seconds) return kDefaultFrames;
+    const double wanted = *s.seconds / s.dt;
+    std::ostringstream pair;
+    pair << "--seconds " << *s.seconds << " at --dt " << s.dt << " s";
+    if (!(wanted <= static_cast<double>(kMaxFrames))) {
+        pair << " is " << wanted << " frames, more than a run may have (" << kMaxFrames << ")";
+        error = pair.str();
+        return std::nullopt;
     }
+    const int frames = static_cast<int>(std::ceil(wanted - 1e-9));
+    if (frames < 1) {
+        error = pair.str() + " is no frame at all";
+        return std::nullopt;
+    }
+    return frames;
+}
+
+// Opens the log file of a run, if it has one; false when it cannot be written.
+bool OpenLog(const Settings& s, std::ofstream& log) {
+    if (s.log.empty()) return true;
+    log.open(s.log, std::ios::trunc);
+    if (!log) return false;
+    if (s.announceLog) std::cout << "gloam: the log is written to " << s.log << '\n';
+    return true;
+}
+
+int RunHeadless(const Settings& s, const std::string& note) {
+    std::string framesError;
+    const std::optional<int> wantedFrames = FrameCount(s, framesError);
+    if (!wantedFrames) return Fail(framesError, 2);
+    std::ofstream logFile;
+    if (!OpenLog(s, logFile)) return Fail("cannot write the log file " + s.log);
     LogOutput logOutput(s.log.empty() ? nullptr : &logFile);
 
     if (!s.events.empty()) {
@@ -154,6 +239,10 @@ int RunHeadless(const Settings& s, const std::string& note) {
         int width = 0;
         int height = 0;
         if (!ParseSize(s.size, width, height)) return Fail("--size must be WIDTHxHEIGHT, 16 to 8192 pixels each", 2);
+        // Checked before the run rather than after it; a folder is never made for the picture.
+        const fs::path folder = fs::path(s.screenshot).parent_path();
+        if (!folder.empty() && !fs::is_directory(folder))
+            return Fail("cannot write the screenshot " + s.screenshot + ": " + folder.string() + " is not a folder");
         try {
             options.graphics = GraphicsContext::CreateOffscreen(width, height);
         } catch (const GraphicsError& e) {
@@ -175,11 +264,8 @@ int RunHeadless(const Settings& s, const std::string& note) {
     Runtime& runtime = *created;
     runtime.GetInput().SetScript(std::move(script));
 
-    int frames = 50;
-    if (s.frames) frames = *s.frames;
-    else if (s.seconds) frames = static_cast<int>(std::ceil(*s.seconds / s.dt - 1e-9));
     if (!note.empty()) std::cout << note << '\n';
-    frames = runtime.RunFrames(frames, static_cast<float>(s.dt));
+    const int frames = runtime.RunFrames(*wantedFrames, static_cast<float>(s.dt));
     if (runtime.QuitRequested()) std::cout << "gloam: the game quit\n";
 
     if (!s.dump.empty()) {
@@ -199,17 +285,25 @@ int RunHeadless(const Settings& s, const std::string& note) {
     return 0;
 }
 
-// Plays in a window on the real clock until the window is closed.
+// Plays in a window on the real clock until the window is closed, Escape is pressed with nothing
+// in the scene reading it, or the game quits.
 int RunWindowed(const Settings& s, std::shared_ptr<GraphicsContext> window) {
-    LogOutput logOutput(nullptr);
+    std::ofstream logFile;
+    if (!OpenLog(s, logFile)) return Fail("cannot write the log file " + s.log);
+    LogOutput logOutput(s.log.empty() ? nullptr : &logFile);
     RuntimeOptions options = FolderOptions(s);
     options.graphics = window;
     // A player hears the game; headless runs and tests keep sound state without a device.
     options.audioDevice = true;
+    options.escapeQuits = true;
     if (!fs::is_directory(options.contentDir)) return Fail("no content folder at " + options.contentDir.string());
     std::optional<Runtime> created;
     if (const int failed = StartRuntime(s, options, created)) return failed;
     Runtime& runtime = *created;
+    if (Renderer* renderer = runtime.GetWorld().GetSystem<Renderer>())
+        renderer->onScreenshot = [](const fs::path& file) {
+            std::cout << "gloam: screenshot written to " << file.string() << std::endl;
+        };
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     while (!runtime.QuitRequested() && window->PumpEvents(runtime.GetInput())) {
@@ -240,17 +334,31 @@ int Main(const std::vector<std::string>& args) {
     app.set_version_flag("--version", std::string("gloam ") + GLOAM_VERSION);
     Settings play;
     AddCommonOptions(app, play);
+    app.add_option("--log", play.log, "file for the log lines (default: $XDG_STATE_HOME/gloam/gloam.log)");
 
     Settings run;
     CLI::App* runCommand = app.add_subcommand("run", "run headless for tests and scripted play");
     AddCommonOptions(*runCommand, run);
-    auto* framesOption = runCommand->add_option("--frames", run.frames, "number of frames to run")
-                             ->check(CLI::NonNegativeNumber);
+    const std::string frameRange = "a whole number of frames from 0 to " + std::to_string(kMaxFrames);
+    auto* framesOption =
+        runCommand
+            ->add_option("--frames", run.frames, "number of frames to run (default " + std::to_string(kDefaultFrames) + ")")
+            ->check(Expect(frameRange, [](const std::string& t) { return WholeNumber(t, kMaxFrames).has_value(); }));
     runCommand->add_option("--seconds", run.seconds, "seconds of frames to run")
-        ->check(CLI::NonNegativeNumber)
+        ->check(Expect("a number of seconds, 0 or more", [](const std::string& t) {
+            const auto v = Number(t);
+            return v && *v >= 0.0;
+        }))
         ->excludes(framesOption);
-    runCommand->add_option("--dt", run.dt, "seconds per frame (default 0.02)");
-    runCommand->add_option("--seed", run.seed, "random seed (default 1)");
+    runCommand->add_option("--dt", run.dt, "seconds per frame (default 0.02)")
+        ->check(Expect("seconds per frame, more than 0 and at most 1", [](const std::string& t) {
+            const auto v = Number(t);
+            return v && *v > 0.0 && *v <= kMaxDt;
+        }));
+    runCommand->add_option("--seed", run.seed, "random seed (default 1)")
+        ->check(Expect("a whole number, 0 or more", [](const std::string& t) {
+            return WholeNumber(t, std::numeric_limits<std::uint64_t>::max()).has_value();
+        }));
     runCommand->add_option("--input", run.input, "scripted input file (JSON)")->check(CLI::ExistingFile);
     runCommand->add_option("--events", run.events, "file for the analytics events, one JSON line each");
     runCommand->add_option("--dump", run.dump, "file for a JSON dump of every object and data asset at the end");
@@ -258,6 +366,13 @@ int Main(const std::vector<std::string>& args) {
     runCommand->add_option("--screenshot", run.screenshot,
                            "render offscreen and write the last frame to this PNG file (needs no display)");
     runCommand->add_option("--size", run.size, "screen size for --screenshot, WIDTHxHEIGHT (default 1280x720)");
+
+    std::string checkContent;
+    std::vector<std::string> checkScenes;
+    CLI::App* checkCommand =
+        app.add_subcommand("check", "load every scene, template and data asset and resolve the names they reach");
+    checkCommand->add_option("--content", checkContent, "content folder (default: the game's own)");
+    checkCommand->add_option("scenes", checkScenes, "scenes to check (default: every scene of build.json)");
 
     std::vector<std::string> reversed(args.rbegin(), args.rend() - (args.empty() ? 0 : 1));
     try {
@@ -273,6 +388,11 @@ int Main(const std::vector<std::string>& args) {
     }
 
     if (runCommand->parsed()) return RunHeadless(run, "");
+    if (checkCommand->parsed()) return RunCheck(ContentFolder(checkContent), checkScenes);
+
+    // Play keeps its log in a file that outlives the terminal, whether it plays in a window or not.
+    play.log = PlayLogFile(play.log);
+    play.announceLog = true;
 
     if (GraphicsContext::DisplayAvailable()) {
         std::shared_ptr<GraphicsContext> window;

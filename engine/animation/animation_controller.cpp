@@ -74,6 +74,10 @@ void AnimationControllerAsset::LoadFile(const std::filesystem::path& file, const
 void AnimationController::Describe(Schema& s) {
     s.Field("controller", controller);
     s.Field("speed", speed);
+    s.Offers(ReachKind::State, [this](std::vector<std::string>& names) {
+        if (const AnimationControllerAsset* asset = controller.Get())
+            for (const auto& state : asset->states) names.push_back(state.name);
+    });
 }
 
 void AnimationController::OnEnable() {

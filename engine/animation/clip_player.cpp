@@ -24,6 +24,11 @@ void ClipPlayer::Describe(Schema& s) {
     s.Field("wrapMode", wrapMode);
     s.Field("playAutomatically", playAutomatically);
     s.Field("animatePhysics", animatePhysics);
+    s.ReachesClip({"clip", clip}, Ref<ClipPlayer>(this));
+    s.Offers(ReachKind::Clip, [this](std::vector<std::string>& names) {
+        EnsureStates();
+        for (const auto& state : states_) names.push_back(state->name);
+    });
 }
 
 void ClipPlayer::OnEnable() {

@@ -234,6 +234,7 @@ void SceneBuilder::BuildComponents(const JsonDocument& doc, const Json& list, co
                                (info ? "\"" + type + "\" is not a component type that can be added"
                                      : "unknown component type \"" + type + "\""));
         Component& c = o.AddComponent(info->makeComponent(), *info);
+        if (content_ && content_->Observer()) content_->Observer()->ComponentRead(doc, at, context, c);
         if (node.contains("enabled")) {
             if (!node["enabled"].is_boolean())
                 throw ContentError(doc.Where(PointerChild(at, "enabled")) + context + type +
@@ -325,6 +326,7 @@ DataAsset& Content::LoadAsset(const std::string& name) {
             throw;
         }
     }
+    if (observer_) observer_->AssetRead(doc, asset);
     try {
         asset.OnEnable();
     } catch (const std::exception& e) {

@@ -11,6 +11,18 @@
 
 namespace gloam {
 
+// Told where each component and data asset read from a file was written, for tools that report on
+// content after loading it (the content check).
+class ContentObserver {
+public:
+    virtual ~ContentObserver() = default;
+    // `pointer` is the component's place in `doc` ("/objects/3/components/0"); `context` names its
+    // object as load errors do ("objects[3] \"Door\": ").
+    virtual void ComponentRead(const JsonDocument& doc, const std::string& pointer, const std::string& context,
+                               Component& component) = 0;
+    virtual void AssetRead(const JsonDocument& doc, DataAsset& asset) = 0;
+};
+
 // The game's content folder: data assets (assets/NAME.json), scenes (scenes/NAME.json), templates
 // (templates/NAME.json) and the build list (build.json). It is the world's system for everything
 // loaded by name.
@@ -42,6 +54,10 @@ public:
     SceneObject& InstantiateOrThrow(const std::string& templateName, Vec3 position, Quat rotation,
                                     Transform* parent = nullptr);
 
+    // Told of every component and data asset read from a file from now on; nullptr (the default) for none.
+    void SetObserver(ContentObserver* observer) { observer_ = observer; }
+    ContentObserver* Observer() const { return observer_; }
+
     // "scenes/NAME.json" and so on; throws ContentError for a name that could leave the folder.
     static std::string Label(const char* folder, const std::string& name);
 
@@ -53,6 +69,7 @@ private:
     std::filesystem::path root_;
     Json sceneSettings_ = Json::object();
     std::map<std::string, std::unique_ptr<JsonDocument>> templates_;
+    ContentObserver* observer_ = nullptr;
 };
 
 // Data assets by name, for components (the configuration, the input actions): nullptr and one

@@ -40,7 +40,8 @@ public:
 };
 
 std::unique_ptr<AudioBackend> MakeSilentAudio();
-// OpenAL on the default sound device; the silent backend (and one info line) when none opens.
+// OpenAL on the default sound device; the silent backend (and one warning) when none opens. The
+// libraries' own probe messages go to the log as debug lines, off the terminal.
 std::unique_ptr<AudioBackend> MakeDeviceAudio();
 std::unique_ptr<AudioBackend> MakeAudioBackend(bool useDevice);
 

@@ -1,6 +1,11 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <unordered_map>
 
 #include "engine/audio/audio_clip.h"
@@ -104,21 +109,80 @@ private:
     std::unordered_map<std::uint64_t, Source> sources_;
 };
 
+// Opening a device makes the sound libraries probe every output they know and print what failed:
+// OpenAL Soft through its own log, ALSA through an error handler that writes to stderr and cannot
+// be turned off from outside. Unless the user asked for OpenAL's log (ALSOFT_LOGLEVEL or
+// ALSOFT_LOGFILE set before the game started), the probe runs with OpenAL's log off and stderr held
+// in a temporary file; what it wrote goes to the game's log as debug lines, not to the terminal.
+class ProbeOutput {
+public:
+    ProbeOutput() {
+        static const bool userAsked = std::getenv("ALSOFT_LOGLEVEL") || std::getenv("ALSOFT_LOGFILE");
+        if (userAsked) return;
+        // Read when OpenAL first starts, which is at the first device opened.
+        setenv("ALSOFT_LOGLEVEL", "0", 0);
+        held_ = std::tmpfile();
+        if (!held_) return;
+        std::fflush(stderr);
+        saved_ = dup(STDERR_FILENO);
+        if (saved_ < 0 || dup2(fileno(held_), STDERR_FILENO) < 0) Restore();
+    }
+    ~ProbeOutput() { Release(); }
+    ProbeOutput(const ProbeOutput&) = delete;
+    ProbeOutput& operator=(const ProbeOutput&) = delete;
+
+    // Gives stderr back and passes what the probe wrote to the log, a debug line each.
+    void Release() {
+        if (!held_) return;
+        Restore();
+        std::rewind(held_);
+        std::string line;
+        for (int c = std::fgetc(held_); c != EOF; c = std::fgetc(held_)) {
+            if (c != '\n') {
+                line += static_cast<char>(c);
+                continue;
+            }
+            if (!line.empty()) Log::Debug("audio: " + line);
+            line.clear();
+        }
+        if (!line.empty()) Log::Debug("audio: " + line);
+        std::fclose(held_);
+        held_ = nullptr;
+    }
+
+private:
+    void Restore() {
+        std::fflush(stderr);
+        if (saved_ >= 0) {
+            dup2(saved_, STDERR_FILENO);
+            close(saved_);
+            saved_ = -1;
+        }
+    }
+
+    std::FILE* held_ = nullptr;
+    int saved_ = -1;
+};
+
 }  // namespace
 
 std::unique_ptr<AudioBackend> MakeDeviceAudio() {
+    ProbeOutput probe;
     ALCdevice* device = alcOpenDevice(nullptr);
     if (!device) {
-        Log::Info("audio: no sound device; sounds are kept silent");
+        probe.Release();
+        Log::Warning("audio: no sound device opened; the game plays without sound");
         return MakeSilentAudio();
     }
     ALCcontext* context = alcCreateContext(device, nullptr);
     if (!context || !alcMakeContextCurrent(context)) {
         if (context) alcDestroyContext(context);
         alcCloseDevice(device);
-        Log::Info("audio: the sound device could not be used; sounds are kept silent");
+        probe.Release();
+        Log::Warning("audio: the sound device could not be used; the game plays without sound");
         return MakeSilentAudio();
     }
+    probe.Release();
     return std::make_unique<OpenAlAudio>(device, context);
 }
 

@@ -144,6 +144,46 @@ decltype(auto) ArgValue(const MessageArg& arg) {
     else return static_cast<const Vec3&>(arg.v);
 }
 
+// What a name that a component reaches at run time must name. The content check resolves each
+// declared name against the loaded content; nothing else looks at these declarations.
+enum class ReachKind : std::uint8_t {
+    Clip,       ///< a clip of a clip player
+    State,      ///< a state of an animation controller's controller file
+    Tag,        ///< a tag that some object carries
+    Method,     ///< a Method of this component, for a delayed call
+    Routine,    ///< a Routine of this component
+    Message,    ///< a Message that some registered component type answers, with that argument
+    Scene,      ///< a scene of the build list
+    Operation,  ///< a Method or Message of the component a Ref points at (a designer's event call)
+};
+
+// Where reached names come from: a string field or a list of strings of the describing component or
+// record, named as in the files ({"clip", clip}), or a constant in code ("Player"). The values are
+// read when the check runs, after the file's fields are set. Empty names are not reached.
+struct NameSource {
+    const char* field = nullptr;  ///< nullptr for a constant
+    const std::string* one = nullptr;
+    const std::vector<std::string>* list = nullptr;
+    const char* constant = nullptr;
+
+    NameSource(const char* name) : constant(name) {}
+    NameSource(const char* fieldName, const std::string& value) : field(fieldName), one(&value) {}
+    NameSource(const char* fieldName, const std::vector<std::string>& values) : field(fieldName), list(&values) {}
+};
+
+// One declaration of reached names.
+struct Reach {
+    ReachKind kind;
+    NameSource names;
+    Handle on{};                  ///< Clip, State, Operation: the target a Ref field holds
+    bool hasOn = false;           ///< false: this component's own object (and, for clips, its descendants)
+    ArgKind arg = ArgKind::None;  ///< Message: the argument sent with it; Operation: the argument it is called with
+};
+
+// The names a component answers for reached names of one kind (a clip player its clips, a controller
+// its states), listed into the vector when the check asks.
+using OfferedNames = std::function<void(std::vector<std::string>&)>;
+
 // The one description of a component, data asset or record. Describe(Schema&) lists fields in
 // declaration order and the operations reachable by name; each Schema subclass does one generic job
 // with it (decode a scene file, dump, copy a template, find an animated field, build the method table).
@@ -186,11 +226,40 @@ public:
         VisitRoutine(name, [routine](Component& c) { return (static_cast<C&>(c).*routine)(); });
     }
 
+    // Names reached at run time, declared for the content check; every other walk ignores them.
+    // A clip of the clip player on this object or one of its descendants, or on what `on` points at.
+    void ReachesClip(NameSource names) { VisitReach({ReachKind::Clip, names}); }
+    template <class T>
+    void ReachesClip(NameSource names, const Ref<T>& on) { VisitReach({ReachKind::Clip, names, on.GetHandle(), true}); }
+    // A state of the animation controller on this object, or on what `on` points at.
+    void ReachesState(NameSource names) { VisitReach({ReachKind::State, names}); }
+    template <class T>
+    void ReachesState(NameSource names, const Ref<T>& on) { VisitReach({ReachKind::State, names, on.GetHandle(), true}); }
+    void ReachesTag(NameSource names) { VisitReach({ReachKind::Tag, names}); }
+    void ReachesMethod(NameSource names) { VisitReach({ReachKind::Method, names}); }
+    void ReachesRoutine(NameSource names) { VisitReach({ReachKind::Routine, names}); }
+    void ReachesMessage(NameSource names, ArgKind arg = ArgKind::None) {
+        VisitReach({ReachKind::Message, names, {}, false, arg});
+    }
+    void ReachesScene(NameSource names) { VisitReach({ReachKind::Scene, names}); }
+    template <class T>
+    void ReachesOperation(NameSource names, const Ref<T>& on, ArgKind arg = ArgKind::None) {
+        VisitReach({ReachKind::Operation, names, on.GetHandle(), true, arg});
+    }
+    // In an event's Describe: the argument its designer's calls are made with. Operations reached in
+    // the records it describes (its calls) are reached with that argument.
+    void EventArgument(ArgKind arg) { VisitEventArgument(arg); }
+    // The names this component answers for reached names of `kind` (Clip or State).
+    void Offers(ReachKind kind, OfferedNames names) { VisitOffer(kind, names); }
+
 protected:
     virtual void VisitField(const char* name, FieldRef field) = 0;
     virtual void VisitMethod(const char*, MethodThunk) {}
     virtual void VisitMessage(const char*, ArgKind, MessageThunk) {}
     virtual void VisitRoutine(const char*, RoutineThunk) {}
+    virtual void VisitReach(const Reach&) {}
+    virtual void VisitOffer(ReachKind, const OfferedNames&) {}
+    virtual void VisitEventArgument(ArgKind) {}
 };
 
 // A Schema that only collects the fields, in order; the base of most generic walks.

@@ -22,6 +22,7 @@ struct PersistentCall {
     void Describe(Schema& s) {
         s.Field("target", target);
         s.Field("method", method);
+        s.ReachesOperation({"method", method}, target);
     }
 };
 
@@ -74,7 +75,10 @@ public:
     // Vec2 or Vec3 argument can call operations by name.
     std::vector<PersistentCall> calls;
 
-    void Describe(Schema& s) { s.Field("calls", calls); }
+    void Describe(Schema& s) {
+        s.EventArgument(detail::EventArg<Args...>::kind);
+        s.Field("calls", calls);
+    }
 
     // A method of a component (or any engine object). The pair is its identity: adding it twice
     // runs it twice, and each RemoveListener takes away one occurrence.

@@ -112,6 +112,13 @@ const TypeInfo* TypeRegistry::Find(std::string_view name) const {
     return it == byName_.end() ? nullptr : it->second;
 }
 
+std::vector<const TypeInfo*> TypeRegistry::Registered() const {
+    std::vector<const TypeInfo*> types;
+    for (const auto& [name, info] : byName_) types.push_back(info);
+    std::sort(types.begin(), types.end(), [](const TypeInfo* a, const TypeInfo* b) { return a->name < b->name; });
+    return types;
+}
+
 void TypeRegistry::ResetStatics() const {
     for (const auto& reset : resets_) reset();
 }

@@ -113,6 +113,8 @@ public:
     const std::vector<const TypeInfo*>& FileAssetTypes() const { return fileAssets_; }
 
     const TypeInfo* Find(std::string_view name) const;
+    // Every type scene and asset files can name, in name order.
+    std::vector<const TypeInfo*> Registered() const;
     // The entry for a C++ type, made on first use; an unregistered type is named after its C++ name.
     TypeInfo& InfoFor(std::type_index type);
 

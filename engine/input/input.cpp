@@ -66,9 +66,15 @@ float InputSystem::Axis(std::string_view name) const {
     return 0.0f;
 }
 
-bool InputSystem::Button(std::string_view name) const { return name == "Exit" && Key(gloam::Key::Escape); }
+bool InputSystem::Button(std::string_view name) const {
+    const gloam::Key key = ButtonKey(name);
+    return key != gloam::Key::None && Key(key);
+}
 
-bool InputSystem::ButtonDown(std::string_view name) const { return name == "Exit" && KeyDown(gloam::Key::Escape); }
+bool InputSystem::ButtonDown(std::string_view name) const {
+    const gloam::Key key = ButtonKey(name);
+    return key != gloam::Key::None && KeyDown(key);
+}
 
 void InputSystem::FeedKey(gloam::Key key, bool down) {
     if (key != gloam::Key::None && key != gloam::Key::Count) fedHeld_[Index(key)] = down;
@@ -86,10 +92,12 @@ float Input::GetAxis(std::string_view name) {
 }
 bool Input::GetButton(std::string_view name) {
     const InputSystem* s = System();
+    if (s) s->NoteKeyRead(InputSystem::ButtonKey(name));
     return s && s->Button(name);
 }
 bool Input::GetButtonDown(std::string_view name) {
     const InputSystem* s = System();
+    if (s) s->NoteKeyRead(InputSystem::ButtonKey(name));
     return s && s->ButtonDown(name);
 }
 
@@ -100,14 +108,17 @@ const InputSystem* Input::System() {
 
 bool Input::GetKey(Key key) {
     const InputSystem* s = System();
+    if (s) s->NoteKeyRead(key);
     return s && s->Key(key);
 }
 bool Input::GetKeyDown(Key key) {
     const InputSystem* s = System();
+    if (s) s->NoteKeyRead(key);
     return s && s->KeyDown(key);
 }
 bool Input::GetKeyUp(Key key) {
     const InputSystem* s = System();
+    if (s) s->NoteKeyRead(key);
     return s && s->KeyUp(key);
 }
 bool Input::GetPointer() {

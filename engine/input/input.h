@@ -49,7 +49,7 @@ enum class CursorLock { None, Locked, Confined };
 // the script) take effect at the next sample, so a key pressed reads as "down" for exactly one frame.
 class InputSystem : public EngineSystem {
 public:
-    explicit InputSystem(World& world) : world_(world) {}
+    explicit InputSystem(World& world) : world_(world) { readFrame_.fill(-1); }
     void SampleInput() override;
 
     // Scripted events are fed as their frame or time comes, before the frame samples; application
@@ -85,6 +85,14 @@ public:
 
     static constexpr float kMouseSensitivity = 0.1f;
 
+    // Whether a component asked about `key` this frame (GetKey, GetKeyDown, GetKeyUp, or a button
+    // bound to it): a key that something read counts as handled, so the runner leaves it alone.
+    bool KeyReadThisFrame(gloam::Key key) const { return readFrame_[Index(key)] == world_.Clock().frameCount; }
+    // Notes that a component read `key`; the Input facade calls it on every query.
+    void NoteKeyRead(gloam::Key key) const { readFrame_[Index(key)] = world_.Clock().frameCount; }
+    // The key a named button reads ("Exit" is Escape); Key::None for any other name.
+    static gloam::Key ButtonKey(std::string_view name) { return name == "Exit" ? gloam::Key::Escape : gloam::Key::None; }
+
     // What the game asks of the system cursor; the window applies it every frame.
     bool cursorVisible = true;
     CursorLock cursorLock = CursorLock::None;
@@ -112,6 +120,8 @@ private:
     Vec2 fedMotion_{0.0f};
     float scroll_ = 0.0f;
     float fedScroll_ = 0.0f;
+    // The frame in which each key was last read; -1 before any read.
+    mutable std::array<std::int64_t, static_cast<std::size_t>(Key::Count)> readFrame_{};
 };
 
 // Input of the current world, for components.

@@ -20,12 +20,23 @@ constexpr float kInfinity = std::numeric_limits<float>::infinity();
 constexpr float kTargetSearch[3] = {2.0f, 4.0f, 2.0f};
 // An agent moved by the game by more than this is placed again where it was put.
 constexpr float kMovedByGame = 0.01f;
+// A destination that comes onto the mesh this close to the point the agent goes to is that point.
+constexpr float kSameTarget = 0.01f;
+constexpr float kMinRadius = 0.05f;
 
 Vec3 V(const float* p) { return {p[0], p[1], p[2]}; }
 
 bool Pending(unsigned char state) {
     return state == DT_CROWDAGENT_TARGET_REQUESTING || state == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
            state == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
+}
+
+bool SameParameters(const dtCrowdAgentParams& a, const dtCrowdAgentParams& b) {
+    return a.radius == b.radius && a.height == b.height && a.maxAcceleration == b.maxAcceleration &&
+           a.maxSpeed == b.maxSpeed && a.collisionQueryRange == b.collisionQueryRange &&
+           a.pathOptimizationRange == b.pathOptimizationRange && a.separationWeight == b.separationWeight &&
+           a.updateFlags == b.updateFlags && a.obstacleAvoidanceType == b.obstacleAvoidanceType &&
+           a.queryFilterType == b.queryFilterType;
 }
 
 }  // namespace
@@ -61,21 +72,45 @@ bool NavAgent::SetDestination(Vec3 target) {
         invalid_ = true;
         return false;
     }
-    RequestTarget();
+    std::uint64_t ref = 0;
+    Vec3 point{0.0f};
+    const bool found = FindTarget(target, ref, point);
+    // The point it already goes to: a new request would forget how far along the path it is and
+    // whether it stands there, and a chase sets its destination every step.
+    if (found && requested_ && !invalid_ && ref == targetRef_ && glm::length(point - targetPoint_) <= kSameTarget)
+        return true;
+    RequestTarget(ref, point);
     return !invalid_;
 }
 
+// The destination brought onto the mesh, over the areas the agent may walk.
+bool NavAgent::FindTarget(Vec3 destination, std::uint64_t& ref, Vec3& point) const {
+    const dtQueryFilter* filter = system_->Crowd()->getFilter(system_->FilterFor(areaMask));
+    const float center[3] = {destination.x, destination.y, destination.z};
+    dtPolyRef found = 0;
+    float nearest[3] = {destination.x, destination.y, destination.z};
+    system_->Query()->findNearestPoly(center, kTargetSearch, filter, &found, nearest);
+    ref = found;
+    point = V(nearest);
+    return found != 0;
+}
+
 void NavAgent::RequestTarget() {
+    std::uint64_t ref = 0;
+    Vec3 point{0.0f};
+    FindTarget(destination_, ref, point);
+    RequestTarget(ref, point);
+}
+
+void NavAgent::RequestTarget(std::uint64_t ref, Vec3 point) {
     dtCrowd* crowd = system_->Crowd();
-    const dtQueryFilter* filter = crowd->getFilter(crowd->getAgent(index_)->params.queryFilterType);
-    const float center[3] = {destination_.x, destination_.y, destination_.z};
-    dtPolyRef ref = 0;
-    float nearest[3];
-    system_->Query()->findNearestPoly(center, kTargetSearch, filter, &ref, nearest);
     holding_ = false;
     partial_ = false;
     remaining_ = kInfinity;
-    if (!ref || !crowd->requestMoveTarget(index_, ref, nearest)) {
+    targetRef_ = ref;
+    targetPoint_ = point;
+    const float p[3] = {point.x, point.y, point.z};
+    if (!ref || !crowd->requestMoveTarget(index_, static_cast<dtPolyRef>(ref), p)) {
         crowd->resetMoveTarget(index_);
         invalid_ = true;
         requested_ = false;
@@ -83,7 +118,39 @@ void NavAgent::RequestTarget() {
     }
     invalid_ = false;
     requested_ = true;
-    pathEnd_ = V(nearest);
+    pathEnd_ = point;
+    StandIfWithinReach();
+}
+
+// A new target may already lie within stopping distance: the path is measured now, so that the
+// agent stands at once instead of taking the crowd's next step toward it (a chase whose target
+// shifts a little every step would otherwise walk into it a step at a time).
+void NavAgent::StandIfWithinReach() {
+    const dtCrowdAgent* ag = system_->Crowd()->getAgent(index_);
+    if (ag->state == DT_CROWDAGENT_STATE_OFFMESH) return;
+    const Vec3 pos = V(ag->npos);
+    // A path is never shorter than the straight line, so most requests end here.
+    if (glm::length(targetPoint_ - pos) > stoppingDistance) return;
+    NavPath path;
+    if (!system_->CalculatePath(pos, targetPoint_, areaMask, path) || path.corners.empty()) return;
+    const float length = path.Length();
+    if (length > stoppingDistance) return;
+    partial_ = path.status == NavPathStatus::Partial;
+    pathEnd_ = path.corners.back();
+    remaining_ = length;
+    Hold();
+}
+
+void NavAgent::Hold() {
+    dtCrowd* crowd = system_->Crowd();
+    const float zero[3] = {0.0f, 0.0f, 0.0f};
+    crowd->requestMoveVelocity(index_, zero);
+    // Standing means standing: no sliding on at the old speed.
+    dtCrowdAgent* editable = crowd->getEditableAgent(index_);
+    dtVset(editable->vel, 0.0f, 0.0f, 0.0f);
+    dtVset(editable->dvel, 0.0f, 0.0f, 0.0f);
+    dtVset(editable->nvel, 0.0f, 0.0f, 0.0f);
+    holding_ = true;
 }
 
 void NavAgent::ResetPath() {
@@ -92,6 +159,7 @@ void NavAgent::ResetPath() {
     holding_ = false;
     invalid_ = false;
     partial_ = false;
+    targetRef_ = 0;
     remaining_ = kInfinity;
     if (index_ >= 0 && system_) system_->Crowd()->resetMoveTarget(index_);
 }
@@ -99,6 +167,7 @@ void NavAgent::ResetPath() {
 bool NavAgent::Warp(Vec3 position) {
     if (!system_) return false;
     hasDestination_ = requested_ = holding_ = invalid_ = partial_ = false;
+    targetRef_ = 0;
     remaining_ = kInfinity;
     link_ = {};
     GetTransform().SetPosition(position);
@@ -128,55 +197,80 @@ bool NavAgent::CalculatePath(Vec3 target, NavPath& path) const {
     return system_->CalculatePath(GetTransform().Position() - Vec3(0.0f, baseOffset, 0.0f), target, areaMask, path);
 }
 
-void NavAgent::PushParameters() {
-    dtCrowd* crowd = system_->Crowd();
-    dtCrowdAgentParams p = crowd->getAgent(index_)->params;
-    const float r = std::clamp(radius, 0.05f, 2.0f);
-    if (p.maxSpeed != speed || p.maxAcceleration != acceleration || p.height != height || p.radius != r) {
-        p.maxSpeed = std::max(speed, 0.0f);
-        p.maxAcceleration = std::max(acceleration, 0.0f);
-        p.height = height;
-        p.radius = r;
-        p.collisionQueryRange = r * 12.0f;
-        p.pathOptimizationRange = r * 30.0f;
-        crowd->updateAgentParameters(index_, &p);
-    }
+// The crowd's parameters from the agent's settings, read afresh before every move.
+void NavAgent::CrowdParameters(dtCrowdAgentParams& p) const {
+    p.radius = std::clamp(radius, kMinRadius, kMaxAgentRadius);
+    p.height = height;
+    p.maxAcceleration = std::max(acceleration, 0.0f);
+    p.maxSpeed = std::max(speed, 0.0f);
+    p.collisionQueryRange = p.radius * 12.0f;
+    p.pathOptimizationRange = p.radius * 30.0f;
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
+    // Obstacle avoidance keeps a radius from the mesh's edges as well as from other agents, but the
+    // mesh is already the walkable ground shrunk by the agents' radius: its edge is where a centre
+    // may go. On the last stretch of a path (where the crowd brakes, two radii) the agent goes
+    // straight for its end, so an end next to an edge is reached.
+    if (!(remaining_ <= 2.0f * p.radius)) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+    p.obstacleAvoidanceType = 0;
+    p.separationWeight = 2.0f;
+    p.queryFilterType = static_cast<unsigned char>(system_->FilterFor(areaMask));
 }
 
-// Before the crowd moves: follow a teleport by the game, stand still while stopped or arrived, and
-// note the jump link ahead so that its ends are known once the agent is on it.
-void NavAgent::BeforeUpdate() {
+void NavAgent::PushParameters() {
     dtCrowd* crowd = system_->Crowd();
-    if (glm::length(GetTransform().Position() - placed_) > kMovedByGame) {
-        const Vec3 destination = destination_;
-        const bool had = hasDestination_;
-        Warp(GetTransform().Position());
-        if (index_ < 0) return;
-        if (had) SetDestination(destination);
-    }
-    PushParameters();
-    const dtCrowdAgent* ag = crowd->getAgent(index_);
-    const bool shouldHold = isStopped || (requested_ && !invalid_ && !Pending(ag->targetState) &&
-                                          ag->state != DT_CROWDAGENT_STATE_OFFMESH && remaining_ <= stoppingDistance);
-    if (shouldHold && !holding_ && requested_) {
-        const float zero[3] = {0.0f, 0.0f, 0.0f};
-        crowd->requestMoveVelocity(index_, zero);
-        // Standing means standing: no sliding on at the old speed.
-        dtCrowdAgent* editable = crowd->getEditableAgent(index_);
-        dtVset(editable->vel, 0.0f, 0.0f, 0.0f);
-        dtVset(editable->dvel, 0.0f, 0.0f, 0.0f);
-        dtVset(editable->nvel, 0.0f, 0.0f, 0.0f);
-        holding_ = true;
-    } else if (!shouldHold && holding_) {
-        RequestTarget();
-    } else if (isStopped && !requested_) {
-        const float zero[3] = {0.0f, 0.0f, 0.0f};
-        crowd->requestMoveVelocity(index_, zero);
-    }
+    const dtCrowdAgentParams& now = crowd->getAgent(index_)->params;
+    dtCrowdAgentParams p = now;
+    CrowdParameters(p);
+    if (SameParameters(p, now)) return;
+    const bool otherAreas = p.queryFilterType != now.queryFilterType;
+    crowd->updateAgentParameters(index_, &p);
+    // The path was found over other areas: it may cross ones now closed or miss ones now open.
+    if (otherAreas && hasDestination_) RequestTarget();
+}
+
+// The game put the object somewhere else (set its position): the agent goes on from there toward
+// the same destination. False when there is no mesh there.
+bool NavAgent::FollowMoveByGame() {
+    if (glm::length(GetTransform().Position() - placed_) <= kMovedByGame) return true;
+    const Vec3 destination = destination_;
+    const bool had = hasDestination_;
+    Warp(GetTransform().Position());
+    if (index_ < 0) return false;
+    if (had) SetDestination(destination);
+    return true;
+}
+
+bool NavAgent::ShouldHold() const {
+    if (isStopped) return true;
+    if (!requested_ || invalid_) return false;
+    const dtCrowdAgent* ag = system_->Crowd()->getAgent(index_);
+    return !Pending(ag->targetState) && ag->state != DT_CROWDAGENT_STATE_OFFMESH && remaining_ <= stoppingDistance;
+}
+
+// The jump link ahead, so that its ends are known once the agent is on it.
+void NavAgent::NoteJumpLinkAhead() {
+    const dtCrowdAgent* ag = system_->Crowd()->getAgent(index_);
     linkRef_ = 0;
     if (ag->state == DT_CROWDAGENT_STATE_WALKING && ag->ncorners > 0 &&
         (ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_OFFMESH_CONNECTION))
         linkRef_ = ag->cornerPolys[ag->ncorners - 1];
+}
+
+// Before the crowd moves: follow a move by the game, take the settings as they are now, and stand
+// still while stopped or arrived.
+void NavAgent::BeforeUpdate() {
+    if (!FollowMoveByGame()) return;
+    PushParameters();
+    const bool hold = ShouldHold();
+    if (hold && !holding_ && requested_) {
+        Hold();
+    } else if (!hold && holding_) {
+        RequestTarget();
+    } else if (isStopped && !requested_) {
+        const float zero[3] = {0.0f, 0.0f, 0.0f};
+        system_->Crowd()->requestMoveVelocity(index_, zero);
+    }
+    NoteJumpLinkAhead();
 }
 
 void NavAgent::AfterUpdate(float dt) {
@@ -213,8 +307,13 @@ void NavAgent::AfterUpdate(float dt) {
             t.SetRotation(angle <= step ? goal : Slerp(t.Rotation(), goal, step / angle));
         }
     }
+    MeasureRemaining();
+}
 
+void NavAgent::MeasureRemaining() {
     if (!requested_ || invalid_) return;
+    const dtCrowdAgent* ag = system_->Crowd()->getAgent(index_);
+    const Vec3 pos = V(ag->npos);
     if (holding_) {
         remaining_ = glm::length(pathEnd_ - pos);
         return;
@@ -225,7 +324,8 @@ void NavAgent::AfterUpdate(float dt) {
     }
     if (ag->targetState != DT_CROWDAGENT_TARGET_VALID) return;
     partial_ = ag->partial;
-    pathEnd_ = V(ag->targetPos);
+    // The corridor's end: the target itself, or the point nearest it that can be reached.
+    pathEnd_ = V(ag->corridor.getTarget());
     // The crowd keeps the next few corners; past the last of them the rest is counted straight.
     float left = 0.0f;
     Vec3 from = pos;

@@ -26,7 +26,6 @@ namespace {
 
 constexpr int kMaxPathPolys = 256;
 constexpr int kMaxNodes = 4096;
-constexpr float kMaxAgentRadius = 2.0f;
 // How far from a point the mesh is looked for when a path or a destination needs the point on it.
 constexpr float kEndSearch[3] = {2.0f, 4.0f, 2.0f};
 
@@ -319,17 +318,7 @@ void NavigationSystem::Place(NavAgent& agent) {
     const Vec3 feet = agent.GetTransform().Position() - Vec3(0.0f, agent.baseOffset, 0.0f);
     if (!SamplePosition(feet, hit, std::max(agent.height, 1.0f), agent.areaMask)) return;
     dtCrowdAgentParams p{};
-    p.radius = std::clamp(agent.radius, 0.05f, kMaxAgentRadius);
-    p.height = agent.height;
-    p.maxAcceleration = agent.acceleration;
-    p.maxSpeed = agent.speed;
-    p.collisionQueryRange = p.radius * 12.0f;
-    p.pathOptimizationRange = p.radius * 30.0f;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                    DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
-    p.obstacleAvoidanceType = 0;
-    p.separationWeight = 2.0f;
-    p.queryFilterType = static_cast<unsigned char>(FilterFor(agent.areaMask));
+    agent.CrowdParameters(p);
     const float pos[3] = {hit.position.x, hit.position.y, hit.position.z};
     agent.index_ = crowd_->addAgent(pos, &p);
     if (agent.index_ < 0) return;

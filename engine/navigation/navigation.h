@@ -13,6 +13,7 @@
 class dtNavMesh;
 class dtNavMeshQuery;
 class dtCrowd;
+struct dtCrowdAgentParams;
 
 namespace gloam {
 
@@ -23,6 +24,8 @@ class NavAgent;
 inline constexpr int kWalkableArea = 0;
 inline constexpr int kJumpArea = 2;
 inline constexpr int kAllAreas = -1;
+// The largest agent radius the crowd takes; larger ones are used as this.
+inline constexpr float kMaxAgentRadius = 2.0f;
 
 enum class NavPathStatus { Complete, Partial, Invalid };
 std::span<const EnumMember> EnumMembers(NavPathStatus);
@@ -86,10 +89,12 @@ public:
     void RemoveAgent(NavAgent& agent);
     void Place(NavAgent& agent);
 
+    // The crowd's query filter for an area mask (filters are shared by agents with the same mask).
+    int FilterFor(int areaMask);
+
 private:
     void Clear();
     void ResetCrowd(int capacity);
-    int FilterFor(int areaMask);
 
     World& world_;
     dtNavMesh* mesh_ = nullptr;
@@ -110,13 +115,14 @@ struct JumpLinkData {
 
 // A character that walks the navigation mesh toward a destination, turning toward where it goes.
 // It stops within stoppingDistance of the end of its path and keeps the path until told otherwise.
+// Every setting below may be changed while the agent is live and takes effect at its next move.
 class NavAgent : public Component {
 public:
     float speed = 3.5f;          ///< metres per second
     float angularSpeed = 120.0f; ///< degrees per second
     float acceleration = 8.0f;   ///< metres per second squared
-    float stoppingDistance = 0.0f;
-    float radius = 0.5f;
+    float stoppingDistance = 0.0f;  ///< metres from the end of the path where the agent stands
+    float radius = 0.5f;         ///< metres, used as 0.05 to kMaxAgentRadius
     float height = 2.0f;
     float baseOffset = 0.0f;     ///< height of the object's origin above the mesh
     int areaMask = kAllAreas;
@@ -128,7 +134,9 @@ public:
     void OnDisable() override;
 
     // Starts a path toward `target`; false when the agent is not on the mesh or no mesh lies near
-    // the target (the path is then invalid).
+    // the target (the path is then invalid). Setting the point the agent already goes to (within a
+    // centimetre on the mesh) keeps its path as it is, so a chase may set it every step; a new point
+    // within stoppingDistance along the mesh is reached at once: the agent stands there.
     bool SetDestination(Vec3 target);
     Vec3 Destination() const { return destination_; }
     void Stop() { isStopped = true; }
@@ -150,10 +158,19 @@ public:
 
 private:
     friend class NavigationSystem;
+    void CrowdParameters(dtCrowdAgentParams& p) const;
     void PushParameters();
     void BeforeUpdate();
     void AfterUpdate(float dt);
+    bool FollowMoveByGame();
+    bool FindTarget(Vec3 destination, std::uint64_t& ref, Vec3& point) const;
     void RequestTarget();
+    void RequestTarget(std::uint64_t ref, Vec3 point);
+    void StandIfWithinReach();
+    bool ShouldHold() const;
+    void Hold();
+    void NoteJumpLinkAhead();
+    void MeasureRemaining();
 
     NavigationSystem* system_ = nullptr;
     int index_ = -1;  ///< the crowd's slot, -1 when off the mesh
@@ -163,7 +180,9 @@ private:
     bool holding_ = false;     ///< standing: stopped or arrived
     bool invalid_ = false;
     bool partial_ = false;
-    Vec3 pathEnd_{0.0f};
+    std::uint64_t targetRef_ = 0;  ///< the polygon of the point on the mesh the agent goes to
+    Vec3 targetPoint_{0.0f};   ///< that point: the destination brought onto the mesh
+    Vec3 pathEnd_{0.0f};       ///< where the path ends (short of targetPoint_ when partial)
     float remaining_ = std::numeric_limits<float>::infinity();
     Vec3 velocity_{0.0f};
     Vec3 placed_{0.0f};        ///< where the agent last put its object

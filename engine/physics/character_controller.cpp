@@ -13,18 +13,28 @@ namespace gloam {
 namespace {
 
 constexpr float kTiny = 1e-5f;
+constexpr int kRiseIterations = 2;
+constexpr int kSideIterations = 4;
+// Sliding off a steep slope goes in short stretches, each falling straight down after it.
+constexpr int kFallIterations = 8;
+// How far inside a high contact, toward the capsule's axis, Supports looks for the face under it.
+constexpr float kProbeInset = 0.02f;
 
-// The closest blocking hit of a capsule sweep: solid colliders of other objects on layers the
-// controller meets, never one the capsule is already moving away from.
+// Whether a library object stops the controller: solid colliders of other objects on layers the
+// controller meets.
+bool Blocks(const btCollisionObject* o, const CharacterController& self, const PhysicsSystem& system) {
+    const Collider* c = ColliderOf(o);
+    if (!c || c == &self || &c->Owner() == &self.Owner() || !o->hasContactResponse()) return false;
+    return system.LayersCollide(self.Owner().Layer(), o->getUserIndex()) && !system.CollisionIgnored(self, *c);
+}
+
+// The closest blocking hit of a capsule sweep, never one the capsule is already moving away from.
 struct SweepFilter : btCollisionWorld::ClosestConvexResultCallback {
     SweepFilter(const btVector3& from, const btVector3& to, const CharacterController& self,
                 const PhysicsSystem& system, const btVector3& motion)
         : ClosestConvexResultCallback(from, to), self_(self), system_(system), motion_(motion) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        const Collider* c = ColliderOf(o);
-        if (!c || c == &self_ || &c->Owner() == &self_.Owner() || !o->hasContactResponse()) return false;
-        return system_.LayersCollide(self_.Owner().Layer(), o->getUserIndex()) && !system_.CollisionIgnored(self_, *c);
+        return Blocks(static_cast<const btCollisionObject*>(proxy->m_clientObject), self_, system_);
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
         const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
@@ -35,6 +45,18 @@ struct SweepFilter : btCollisionWorld::ClosestConvexResultCallback {
     const CharacterController& self_;
     const PhysicsSystem& system_;
     btVector3 motion_;
+};
+
+// The closest blocking face on a short ray.
+struct ProbeFilter : btCollisionWorld::ClosestRayResultCallback {
+    ProbeFilter(const btVector3& from, const btVector3& to, const CharacterController& self,
+                const PhysicsSystem& system)
+        : ClosestRayResultCallback(from, to), self_(self), system_(system) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return Blocks(static_cast<const btCollisionObject*>(proxy->m_clientObject), self_, system_);
+    }
+    const CharacterController& self_;
+    const PhysicsSystem& system_;
 };
 
 }  // namespace
@@ -76,15 +98,79 @@ float CharacterController::SweepOnce(Vec3 from, Vec3 motion, ControllerHit& hit)
     return cb.m_closestHitFraction;
 }
 
-Vec3 CharacterController::Slide(Vec3 from, Vec3 motion, int iterations, bool horizontalOnly,
-                                std::vector<ControllerHit>& hits, int& flags) {
-    const float groundCos = std::cos(glm::radians(std::clamp(slopeLimit, 0.0f, 90.0f)));
+float CharacterController::GroundCos() const {
+    return std::cos(glm::radians(std::clamp(slopeLimit, 0.0f, 90.0f)));
+}
+
+float CharacterController::Radius() const { return static_cast<const btCapsuleShape*>(inner_)->getRadius(); }
+
+float CharacterController::HalfHeight() const {
+    const auto* capsule = static_cast<const btCapsuleShape*>(inner_);
+    return capsule->getHalfHeight() + capsule->getRadius();
+}
+
+// The normal of the first blocking face on the vertical segment from `top` down to `bottom` at
+// (x, z), if there is one and the segment starts outside it.
+bool CharacterController::FaceBelow(Vec3 at, float top, float bottom, Vec3& normal, float& y) const {
+    const btVector3 from = ToBt({at.x, top, at.z}), to = ToBt({at.x, bottom, at.z});
+    ProbeFilter cb(from, to, *this, *system_);
+    system_->Library().world.rayTest(from, to, cb);
+    if (!cb.hasHit() || cb.m_closestHitFraction <= 0.0f || cb.m_hitNormalWorld.length2() < 1e-8f) return false;
+    normal = glm::normalize(FromBt(cb.m_hitNormalWorld));
+    y = cb.m_hitPointWorld.y();
+    return true;
+}
+
+bool CharacterController::Supports(const ControllerHit& hit, Vec3 at, float stepTop, Vec3 heading) const {
+    const float groundCos = GroundCos();
+    const bool walkable = hit.normal.y >= groundCos;
+    const bool low = hit.point.y <= stepTop;
+    if (walkable && low) return true;
+    if (!walkable && !low) return false;
+    Vec3 outward{hit.point.x - at.x, 0.0f, hit.point.z - at.z};
+    const float fromAxis = glm::length(outward);
+    outward = fromAxis > 1e-4f ? outward / fromAxis : Vec3(0.0f);
+    Vec3 face{0.0f};
+    float faceY = 0.0f;
+    if (walkable) {
+        // Higher than a step, the contact is on a slope walked up or on the edge of something too
+        // high: the capsule's round end meets an edge as it would a slope. The face just inside the
+        // contact, toward the capsule's axis, tells them apart: a slope goes on there, past an edge
+        // there is nothing.
+        const Vec3 probe = hit.point - outward * std::min(kProbeInset, fromAxis);
+        const float below = kProbeInset * (1.0f + std::tan(glm::radians(std::clamp(slopeLimit, 0.0f, 80.0f))));
+        return FaceBelow(probe, probe.y + kProbeInset, probe.y - below, face, faceY) && face.y >= groundCos;
+    }
+    // Low but steep: the round end meets the edge of a step it walks onto, when the step's top lies
+    // beyond the contact, no higher than a step, and the move heads that way.
+    if (glm::dot(heading, outward) <= 0.0f) return false;
+    const Vec3 probe = hit.point + outward * kProbeInset;
+    return FaceBelow(probe, stepTop + kProbeInset, hit.point.y - kProbeInset, face, faceY) && face.y >= groundCos &&
+           faceY <= stepTop;
+}
+
+bool CharacterController::Touch(const ControllerHit& hit, Vec3 at, Pass& pass) {
+    const bool supports = Supports(hit, at, pass.stepTop, pass.heading);
+    if (supports) {
+        pass.flags |= kCollidedBelow;
+        pass.supported = true;
+        pass.groundY = hit.point.y;
+    } else if (hit.normal.y <= -0.7f) {
+        pass.flags |= kCollidedAbove;
+    } else {
+        pass.flags |= kCollidedSides;
+    }
+    pass.hits.push_back(hit);
+    return supports;
+}
+
+Vec3 CharacterController::Rise(Vec3 from, float rise, Pass& pass) {
     Vec3 pos = from;
-    Vec3 remaining = motion;
-    for (int i = 0; i < iterations && glm::length(remaining) > kTiny; ++i) {
+    Vec3 remaining{0.0f, rise, 0.0f};
+    for (int i = 0; i < kRiseIterations && glm::length(remaining) > kTiny; ++i) {
         ControllerHit hit;
-        const float fraction = SweepOnce(pos, remaining, hit);
         const float length = glm::length(remaining);
+        const float fraction = SweepOnce(pos, remaining, hit);
         if (fraction >= 1.0f) {
             pos += remaining;
             break;
@@ -92,21 +178,78 @@ Vec3 CharacterController::Slide(Vec3 from, Vec3 motion, int iterations, bool hor
         const Vec3 dir = remaining / length;
         const float travel = std::max(fraction * length - skinWidth, 0.0f);
         pos += dir * travel;
-        if (hit.normal.y >= groundCos) flags |= kCollidedBelow;
-        else if (hit.normal.y <= -0.7f) flags |= kCollidedAbove;
-        else flags |= kCollidedSides;
-        hits.push_back(hit);
+        Touch(hit, pos, pass);
+        Vec3 leftover = remaining - dir * travel;
+        leftover -= hit.normal * glm::dot(leftover, hit.normal);  // along a sloping ceiling
+        remaining = leftover;
+    }
+    return pos;
+}
+
+Vec3 CharacterController::Side(Vec3 from, Vec3 motion, Pass& pass) {
+    Vec3 pos = from;
+    Vec3 remaining = motion;
+    for (int i = 0; i < kSideIterations && glm::length(remaining) > kTiny; ++i) {
+        ControllerHit hit;
+        const float length = glm::length(remaining);
+        const float fraction = SweepOnce(pos, remaining, hit);
+        if (fraction >= 1.0f) {
+            pos += remaining;
+            break;
+        }
+        const Vec3 dir = remaining / length;
+        const float travel = std::max(fraction * length - skinWidth, 0.0f);
+        pos += dir * travel;
         Vec3 normal = hit.normal;
-        // Walls and steep slopes stop horizontal walking without lifting the capsule up them.
-        if (horizontalOnly && normal.y < groundCos) {
+        // Ground it can stand on it walks up; walls, steep slopes and what is higher than a step
+        // stop it without lifting it up them.
+        if (!Touch(hit, pos, pass)) {
+            pass.blocked = true;
             normal.y = 0.0f;
             if (glm::length(normal) < kTiny) break;
             normal = glm::normalize(normal);
         }
         Vec3 leftover = remaining - dir * travel;
         leftover -= normal * glm::dot(leftover, normal);
-        if (horizontalOnly) leftover.y = 0.0f;
+        if (glm::dot(leftover, motion) <= 0.0f) break;  // never back against the move, as in a corner
         remaining = leftover;
+    }
+    return pos;
+}
+
+Vec3 CharacterController::Fall(Vec3 from, float drop, Pass& pass) {
+    Vec3 pos = from;
+    float left = drop;  // metres still to go down
+    Vec3 move{0.0f, -drop, 0.0f};
+    for (int i = 0; i < kFallIterations && left > kTiny; ++i) {
+        const float length = glm::length(move);
+        if (length <= kTiny) break;
+        const Vec3 dir = move / length;
+        ControllerHit hit;
+        const float fraction = SweepOnce(pos, move, hit);
+        const float travel = fraction >= 1.0f ? length : std::max(fraction * length - skinWidth, 0.0f);
+        pos += dir * travel;
+        left = std::max(left + dir.y * travel, 0.0f);
+        if (fraction >= 1.0f) {
+            move = Vec3(0.0f, -left, 0.0f);
+            continue;
+        }
+        if (Touch(hit, pos, pass)) break;  // stands on it
+        // Too steep, or the edge of something too high: slide down along it until clear of the
+        // contact, then fall on. (On a plane the next stretch meets it again and slides on; an edge it
+        // leaves behind.)
+        Vec3 slide = Vec3(0.0f, -1.0f, 0.0f) + hit.normal * hit.normal.y;
+        const float slideLength = glm::length(slide);
+        if (slideLength < kTiny || slide.y > -kTiny * slideLength) break;
+        slide /= slideLength;
+        float along = left / -slide.y;
+        const float sideways = glm::length(Vec3(slide.x, 0.0f, slide.z));
+        if (sideways > kTiny) {
+            const float apart = glm::length(Vec3(pos.x - hit.point.x, 0.0f, pos.z - hit.point.z));
+            const float clear = std::max(Radius() + skinWidth - apart, skinWidth);
+            along = std::min(along, clear / sideways);
+        }
+        move = slide * along;
     }
     return pos;
 }
@@ -117,29 +260,69 @@ int CharacterController::Move(Vec3 motion) {
     Transform& t = GetTransform();
     const Vec3 offset = built_.center * built_.scale;
     const Vec3 start = t.Position() + offset;
-    std::vector<ControllerHit> hits;
-    int flags = 0;
-    int ignored = 0;
-
+    const float foot = start.y - HalfHeight();
+    const float step = std::max(stepOffset, 0.0f);
+    // Step heights count from the ground it stands on (it floats up to skinWidth above it), or from
+    // its foot in the air. The ground is as far below as the grounded test reaches at most, in case
+    // the object was moved since.
+    const float reach = skinWidth * 2.0f + 0.01f;
+    const float ground = grounded_ ? std::clamp(groundY_, foot - reach, foot) : foot;
     const Vec3 horizontal{motion.x, 0.0f, motion.z};
-    float lifted = 0.0f;
-    if (glm::length(horizontal) > kTiny && stepOffset > 0.0f && grounded_) {
-        std::vector<ControllerHit> none;
-        lifted = Slide(start, Vec3(0.0f, stepOffset, 0.0f), 1, false, none, ignored).y - start.y;
-    }
-    Vec3 pos = start + Vec3(0.0f, lifted, 0.0f);
-    pos = Slide(pos, horizontal, 4, true, hits, flags);
-    pos = Slide(pos, Vec3(0.0f, motion.y - lifted, 0.0f), 2, false, hits, flags);
+    Pass pass;
+    pass.stepTop = ground + step;
+    pass.heading = horizontal;
 
-    grounded_ = (flags & kCollidedBelow) != 0;
-    if (!grounded_ && motion.y <= 0.0f) {
-        ControllerHit probe;
-        const float reach = skinWidth * 2.0f + 0.01f;
-        if (SweepOnce(pos, Vec3(0.0f, -reach, 0.0f), probe) < 1.0f &&
-            probe.normal.y >= std::cos(glm::radians(std::clamp(slopeLimit, 0.0f, 90.0f))))
-            grounded_ = true;
+    const bool stepping = grounded_ && step > 0.0f && motion.y <= 0.0f && glm::length(horizontal) > kTiny;
+    Vec3 pos = start;
+    float lift = 0.0f;
+    if (motion.y > 0.0f) {
+        pos = Rise(pos, motion.y, pass);
+    } else if (stepping) {
+        // Up to where the foot clears a step of stepOffset, as far as the room above allows.
+        const float want = pass.stepTop - foot;
+        ControllerHit ceiling;
+        const float fraction = want > kTiny ? SweepOnce(pos, Vec3(0.0f, want, 0.0f), ceiling) : 1.0f;
+        lift = fraction >= 1.0f ? std::max(want, 0.0f) : std::max(fraction * want - skinWidth, 0.0f);
+        pos.y += lift;
     }
-    flags_ = flags;
+    pos = Side(pos, horizontal, pass);
+    if (lift > 0.0f && pass.blocked) {
+        // Lifted, the capsule may meet what it would pass under (the edge of a low ceiling): the
+        // move at its own height wins when it gets further.
+        Pass level;
+        level.stepTop = pass.stepTop;
+        level.heading = pass.heading;
+        const Vec3 flat = Side(start, horizontal, level);
+        if (glm::dot(flat - pos, horizontal) > kTiny * glm::length(horizontal)) {
+            pass = std::move(level);
+            pos = flat;
+            lift = 0.0f;
+        }
+    }
+    pos = Fall(pos, lift + std::max(-motion.y, 0.0f), pass);
+
+    if (!pass.supported && motion.y <= 0.0f) {
+        // Walking off a step down or down a slope, a grounded move follows the ground down by up to
+        // stepOffset; off a higher drop it keeps its height. A move that stays in the air is still
+        // grounded when the ground is within reach below.
+        Pass below;
+        below.stepTop = pass.stepTop;
+        below.heading = pass.heading;
+        const bool follow = stepping && step > reach;
+        const Vec3 down = Fall(pos, follow ? step : reach, below);
+        if (below.supported) {
+            pass.supported = true;
+            pass.groundY = below.groundY;
+            if (follow) {
+                pos = down;
+                pass.flags |= below.flags;
+                pass.hits.insert(pass.hits.end(), below.hits.begin(), below.hits.end());
+            }
+        }
+    }
+    grounded_ = pass.supported;
+    if (grounded_) groundY_ = pass.groundY;
+    flags_ = pass.flags;
     const float dt = Time::DeltaTime();
     velocity_ = dt > 0.0f ? (pos - start) / dt : Vec3(0.0f);
 
@@ -152,7 +335,7 @@ int CharacterController::Move(Vec3 motion) {
     const float length = glm::length(motion);
     const Vec3 direction = length > kTiny ? motion / length : Vec3(0.0f);
     std::vector<const Collider*> seen;
-    for (ControllerHit& h : hits) {
+    for (ControllerHit& h : pass.hits) {
         if (!h.collider || std::find(seen.begin(), seen.end(), h.collider) != seen.end()) continue;
         seen.push_back(h.collider);
         h.controller = this;
@@ -162,7 +345,7 @@ int CharacterController::Move(Vec3 motion) {
             if (auto* receiver = dynamic_cast<ControllerHitReceiver*>(&c)) receiver->OnControllerHit(h);
         });
     }
-    return flags;
+    return pass.flags;
 }
 
 }  // namespace gloam

@@ -28,7 +28,12 @@ public:
 };
 
 // A capsule that walks: Move slides it along walls, climbs steps up to stepOffset and slopes up to
-// slopeLimit, and tells whether it stands on ground. It meets triggers like a body does.
+// slopeLimit, and tells whether it stands on ground. A grounded move that does not rise is lifted
+// until its foot clears a step of stepOffset, moved across and let down by the lift and its own fall,
+// so a move with a downward part (gravity, sticking to the ground) climbs as a level one does; it
+// follows the ground down steps and slopes by up to stepOffset. Higher steps and steeper slopes are
+// walls, and the capsule slides off their edges back to the ground. It meets triggers like a body
+// does, and a body that runs into it reports the collision on both sides.
 class CharacterController : public Collider {
 public:
     float radius = 0.5f;
@@ -53,11 +58,36 @@ protected:
     bool IsController() const override { return true; }
 
 private:
-    Vec3 Slide(Vec3 from, Vec3 motion, int iterations, bool horizontalOnly, std::vector<ControllerHit>& hits,
-               int& flags);
+    // What the passes of one Move share.
+    struct Pass {
+        float stepTop = 0.0f;  ///< the highest ground the move may step onto, world height
+        Vec3 heading{0.0f};    ///< the horizontal motion
+        std::vector<ControllerHit> hits;
+        int flags = 0;
+        bool supported = false;  ///< touched ground it can stand on
+        bool blocked = false;    ///< the side pass met something it cannot walk up
+        float groundY = 0.0f;    ///< the height of the last such contact
+    };
+    // The passes of a Move, each from the capsule centre `from`: up (the motion's rise, sliding along
+    // ceilings), side (the horizontal motion, sliding along walls and up walkable slopes) and down
+    // (the motion's fall and the step lift, until it stands on something).
+    Vec3 Rise(Vec3 from, float rise, Pass& pass);
+    Vec3 Side(Vec3 from, Vec3 motion, Pass& pass);
+    Vec3 Fall(Vec3 from, float drop, Pass& pass);
     float SweepOnce(Vec3 from, Vec3 motion, ControllerHit& hit);
+    // Records a contact of the capsule, centred at `at`; returns whether it can stand there.
+    bool Touch(const ControllerHit& hit, Vec3 at, Pass& pass);
+    // Whether the capsule, centred at `at` and moving along `heading`, can stand on what it touched:
+    // walkable ground no higher than `stepTop`, a walkable face it walks up (not the edge of something
+    // higher) or the edge of a step it walks onto.
+    bool Supports(const ControllerHit& hit, Vec3 at, float stepTop, Vec3 heading) const;
+    bool FaceBelow(Vec3 at, float top, float bottom, Vec3& normal, float& y) const;
+    float GroundCos() const;
+    float Radius() const;
+    float HalfHeight() const;
 
     bool grounded_ = false;
+    float groundY_ = 0.0f;  ///< the height of the ground it last stood on
     int flags_ = 0;
     Vec3 velocity_{0.0f};
 };

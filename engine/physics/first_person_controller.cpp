@@ -65,8 +65,10 @@ void FirstPersonController::OnFrame() {
     } else {
         verticalSpeed_ += Physics::Gravity().y * gravityMultiplier * dt;
     }
-    controller_->Move((walk + Vec3(0.0f, verticalSpeed_, 0.0f)) * dt);
+    const int touched = controller_->Move((walk + Vec3(0.0f, verticalSpeed_, 0.0f)) * dt);
     if (controller_->IsGrounded() && verticalSpeed_ < 0.0f) verticalSpeed_ = -stickToGroundForce;
+    // A jump that meets a ceiling ends there instead of pressing on against it.
+    if ((touched & kCollidedAbove) && verticalSpeed_ > 0.0f) verticalSpeed_ = 0.0f;
 }
 
 }  // namespace gloam

@@ -42,7 +42,11 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
     const bool aMoves = o0->getUserIndex2() & 1, bMoves = o1->getUserIndex2() & 1;
     const bool aDynamic = o0->getUserIndex2() & 2, bDynamic = o1->getUserIndex2() & 2;
     const bool trigger = o0->hasContactResponse() == false || o1->hasContactResponse() == false;
-    if (trigger ? !(aMoves || bMoves) : !(aDynamic || bDynamic)) return false;
+    // A controller is the one moving collider without a body; a body that runs into it is a contact
+    // to report, kinematic ones included.
+    const bool aController = aMoves && !a->AttachedBody(), bController = bMoves && !b->AttachedBody();
+    const bool bodyMeetsController = (aController && b->AttachedBody()) || (bController && a->AttachedBody());
+    if (trigger ? !(aMoves || bMoves) : !(aDynamic || bDynamic || bodyMeetsController)) return false;
     return !system->CollisionIgnored(*a, *b);
 }
 
@@ -336,9 +340,11 @@ void PhysicsSystem::PhysicsStep(float fixedDt) {
 
 namespace {
 
-// The velocity a body had going into the step, before contacts changed it.
+// The velocity a body had going into the step, before contacts changed it; a controller's of its
+// last move.
 Vec3 VelocityOf(const Collider& c) {
     if (PhysicsBody* b = c.AttachedBody()) return b->StepStartVelocity();
+    if (const auto* controller = dynamic_cast<const CharacterController*>(&c)) return controller->Velocity();
     return Vec3(0.0f);
 }
 
@@ -416,7 +422,7 @@ void PhysicsSystem::GatherAndReport() {
             const auto at = std::lower_bound(old.begin(), old.end(), t.key,
                                              [](const Pair& p, std::uint64_t k) { return p.key < k; });
             const bool known = at != old.end() && at->key == t.key;
-            if (known || t.a->IsController() || t.b->IsController()) continue;
+            if (known) continue;
             Event e{Kind::Collide, t.a->GetHandle(), t.b->GetHandle(), {}, VelocityOf(*t.b) - VelocityOf(*t.a)};
             const btPersistentManifold* m = t.manifold;
             const bool aFirst = ColliderOf(m->getBody0()) == t.a;

@@ -134,6 +134,10 @@ public:
         while (SDL_PollEvent(&e)) {
             switch (e.type) {
                 case SDL_QUIT: open_ = false; break;
+                // The close button: SDL sends no SDL_QUIT after it when a hint turns that off.
+                case SDL_WINDOWEVENT:
+                    if (e.window.event == SDL_WINDOWEVENT_CLOSE) open_ = false;
+                    break;
                 case SDL_KEYDOWN:
                 case SDL_KEYUP:
                     if (!e.key.repeat)

@@ -264,8 +264,6 @@ const QualityProfile& QualityProfileOf(int level) {
 
 void WritePng(const Picture& picture, const std::filesystem::path& file) {
     if (picture.width <= 0 || picture.height <= 0) throw GraphicsError(file.string() + ": no frame has been drawn yet");
-    std::error_code ec;
-    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
     if (!stbi_write_png(file.c_str(), picture.width, picture.height, 4, picture.pixels.data(), picture.width * 4))
         throw GraphicsError(file.string() + ": cannot write the screenshot");
 }
@@ -818,6 +816,10 @@ void Renderer::Present() {
         return a->depth < b->depth;
     });
     for (const Camera* c : cameras) impl_->DrawCamera(*c, sceneWidth, sceneHeight, quality);
+    if (cameras.empty() && !warnedNoCamera_) {
+        warnedNoCamera_ = true;
+        Log::Warning("scene \"" + world_.ActiveScene().name + "\" has no live camera: only the GUI is drawn, over black");
+    }
 
     impl_->PostProcess(cameras.empty() ? nullptr : cameras.back(), screenWidth, screenHeight);
     impl_->DrawVideos(screenWidth, screenHeight);
@@ -825,21 +827,35 @@ void Renderer::Present() {
     ++framesDrawn_;
 
     const InputSystem* input = world_.GetSystem<InputSystem>();
-    if (context_->IsWindow() && input && input->KeyDown(Key::F12)) {
-        const auto now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-        std::tm local{};
-        localtime_r(&now, &local);
-        std::ostringstream name;
-        name << "gloam-" << std::put_time(&local, "%Y%m%d-%H%M%S") << "-" << framesDrawn_ << ".png";
-        try {
-            WritePng(ReadFrame(), screenshotFolder_ / name.str());
-            Log::Info("screenshot written to " + (screenshotFolder_ / name.str()).string());
-        } catch (const GraphicsError& e) {
-            Log::Error(e.what());
-        }
-    }
+    if (context_->IsWindow() && input && input->KeyDown(Key::F12)) WriteScreenshot();
     if (input) context_->ApplyCursor(input->cursorVisible, input->cursorLock);
     context_->PresentFrame(impl_->frame.fbo, screenWidth, screenHeight);
+}
+
+void Renderer::SceneLoaded() { warnedNoCamera_ = false; }
+
+void Renderer::WriteScreenshot() {
+    const auto now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm local{};
+    localtime_r(&now, &local);
+    std::ostringstream name;
+    name << "gloam-" << std::put_time(&local, "%Y%m%d-%H%M%S") << "-" << framesDrawn_ << ".png";
+    const std::filesystem::path file = screenshotFolder_ / name.str();
+    // The screenshot folder is the game's own, made on the first screenshot.
+    std::error_code ec;
+    std::filesystem::create_directories(screenshotFolder_, ec);
+    if (ec) {
+        Log::Error(screenshotFolder_.string() + ": cannot make the screenshot folder: " + ec.message());
+        return;
+    }
+    try {
+        WritePng(ReadFrame(), file);
+    } catch (const GraphicsError& e) {
+        Log::Error(e.what());
+        return;
+    }
+    Log::Info("screenshot written to " + file.string());
+    if (onScreenshot) onScreenshot(file);
 }
 
 Picture Renderer::ReadFrame() {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -28,13 +29,15 @@ struct Picture {
     const std::uint8_t* At(int x, int y) const { return &pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4]; }
 };
 
-// Writes `picture` as a PNG; throws GraphicsError naming the file when it cannot.
+// Writes `picture` as a PNG into an existing folder; throws GraphicsError naming the file when it cannot.
 void WritePng(const Picture& picture, const std::filesystem::path& file);
 
 // Draws the world with OpenGL at frame step 8, after the GUI pass: every live camera's view, the
 // full-screen effects of the camera drawn last, full-screen videos, then the GUI draw list on top.
 // At step 1 it follows the game's resolution request and reports the screen size to the Display.
-// F12 writes a screenshot into `screenshotFolder`. Added only when a GL context exists.
+// F12 writes a screenshot into `screenshotFolder` (made when missing). Once per scene load, a frame
+// drawn with no live camera is reported with a warning naming the scene. Added only when a GL
+// context exists.
 class Renderer : public EngineSystem {
 public:
     Renderer(World& world, std::shared_ptr<GraphicsContext> context, std::filesystem::path screenshotFolder);
@@ -44,20 +47,27 @@ public:
 
     void SampleInput() override;
     void Present() override;
+    void SceneLoaded() override;
 
     GraphicsContext& Context() { return *context_; }
     // The last frame presented (empty before the first).
     Picture ReadFrame();
     std::uint64_t FramesDrawn() const { return framesDrawn_; }
 
+    // Called with the file of each F12 screenshot once it is written, so the runner can say where.
+    std::function<void(const std::filesystem::path&)> onScreenshot;
+
     class Impl;
 
 private:
+    void WriteScreenshot();
+
     World& world_;
     std::shared_ptr<GraphicsContext> context_;
     std::filesystem::path screenshotFolder_;
     std::unique_ptr<Impl> impl_;
     std::uint64_t framesDrawn_ = 0;
+    bool warnedNoCamera_ = false;
 };
 
 }  // namespace gloam

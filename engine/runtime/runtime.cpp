@@ -28,6 +28,7 @@ Runtime::Runtime(RuntimeOptions options) {
     ResetGameStatics();
     Random::Seed(options.seed);
     world_.Clock().fixedDeltaTime = options.fixedDeltaTime;
+    escapeQuits_ = options.escapeQuits;
     // Input first: systems are driven in the order they were added.
     input_ = &world_.AddSystem<InputSystem>(world_);
     content_ = &world_.AddSystem<Content>(world_, options.contentDir);
@@ -106,6 +107,7 @@ void Runtime::Frame(float unscaledDt) {
     const TimeState& clock = world_.Clock();
     for (std::size_t i = 0; i < systems.size(); ++i) systems[i]->Advance(clock.deltaTime, clock.unscaledDeltaTime);
     for (std::size_t i = 0; i < systems.size(); ++i) systems[i]->Present();
+    QuitOnUnhandledEscape();
     world_.RunDestruction();
     // Through LoadScene, so that a run whose first scene is a request still boots before it.
     if (world_.HasSceneRequest()) LoadScene(world_.TakeSceneRequest());
@@ -118,6 +120,13 @@ int Runtime::RunFrames(int frames, float unscaledDt) {
         ++ran;
     }
     return ran;
+}
+
+void Runtime::QuitOnUnhandledEscape() {
+    if (!escapeQuits_ || app_->QuitRequested()) return;
+    if (!input_->KeyDown(Key::Escape) || input_->KeyReadThisFrame(Key::Escape)) return;
+    Log::Info("Escape pressed and nothing in the scene reads it: quitting");
+    app_->RequestQuit();
 }
 
 bool Runtime::QuitRequested() const { return app_->QuitRequested(); }

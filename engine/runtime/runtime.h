@@ -25,6 +25,9 @@ struct RuntimeOptions {
     // Play sounds on the sound device (OpenAL) when one opens; otherwise, and always in tests and
     // headless runs, sounds keep their state without a device.
     bool audioDevice = false;
+    // Quit at the end of a frame in which Escape was pressed and no component read it (the windowed
+    // runner: a pause menu that listens for Escape keeps it; without one, Escape closes the game).
+    bool escapeQuits = false;
     // A window or an offscreen target to draw into; without one the run draws nothing and needs no GL.
     std::shared_ptr<GraphicsContext> graphics;
 };
@@ -66,11 +69,14 @@ public:
     bool QuitRequested() const;
 
 private:
+    void QuitOnUnhandledEscape();
+
     World world_;
     Content* content_;
     InputSystem* input_;
     AppServices* app_;
     bool booted_ = false;
+    bool escapeQuits_ = false;
 };
 
 // Resets every static field that game code registered; every runtime calls it when it starts.

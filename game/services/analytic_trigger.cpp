@@ -11,6 +11,7 @@ namespace Tesslar {
 void AnalyticTrigger::Describe(gloam::Schema& s) {
     s.Field("ID", ID);
     s.Field("levelEnd", levelEnd);
+    s.ReachesTag(playerTag);
 }
 
 void AnalyticTrigger::OnTriggerEnter(gloam::Collider& other) {

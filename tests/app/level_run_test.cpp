@@ -1,5 +1,5 @@
-// `gloam run` on the game's own first level: the events file holds the level load, and the smart ad
-// for the level start is asked for after it.
+// `gloam run` on the game's own scenes: the first level's events file holds the level load, and the
+// smart ad for the level start is asked for after it; the trigger walk passes its checkpoint.
 
 #include "app/cli.h"
 #include "tests/engine/assets/content_test_support.h"
@@ -39,6 +39,27 @@ TEST(LevelRun, ALevelSendsItsLoadThenAsksForTheStartAd) {
     // The analytics key is a setting of its asset and stays out of the dump.
     const gloam::Json analytics = content_test::DumpedAsset(gloam::Json::parse(ReadText(dump)), "MobileAnalyticProvider");
     EXPECT_EQ(analytics["fields"]["apiKey"], "<secret>");
+}
+
+// The README's walk: the player walks forward, runs a little, and passes the checkpoint's trigger,
+// whose analytics event is the run's record that it fired.
+TEST(LevelRun, TheTriggerWalkReachesItsCheckpoint) {
+    TempFolder out("trigger-walk");
+    const fs::path events = out.Path() / "events.jsonl";
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const int status = gloam::app::Main({"gloam", "run", "--content", GLOAM_SOURCE_CONTENT, "--config-dir",
+                                         (out.Path() / "config").string(), "--data-dir", (out.Path() / "data").string(),
+                                         "--scene", "TriggerWalk", "--input",
+                                         (fs::path(GLOAM_SOURCE_CONTENT) / "trigger_walk_input.json").string(),
+                                         "--seconds", "3", "--events", events.string()});
+    const std::string printed = testing::internal::GetCapturedStdout();
+    const std::string err = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(status, 0) << err;
+    EXPECT_EQ(err, "");
+    EXPECT_EQ(printed, "gloam: ran \"TriggerWalk\" for 150 frames (3 s)\n");
+    EXPECT_EQ(ReadText(events), R"({"event":"level_trigger","parameters":{"level_num":"TriggerWalk","id":"checkpoint"}})"
+                                "\n");
 }
 
 }  // namespace

@@ -132,7 +132,7 @@ TEST_F(RunCommand, BadCommandLinesAndContentExitWithAnError) {
         {{"--scene", "press", "--frames", "-1"}, 2, "--frames"},
         {{"--scene", "press", "--frames", "ten"}, 2, "--frames"},
         {{"--scene", "press", "--frames", "3", "--seconds", "1"}, 2, "excludes"},
-        {{"--scene", "press", "--dt", "0"}, 2, "--dt must be a positive number of seconds"},
+        {{"--scene", "press", "--dt", "0"}, 2, "--dt: expected seconds per frame"},
         {{"--scene", "press", "--input", (scripts.Path() / "none.json").string()}, 2, "--input"},
         {{"--scene", "nowhere"}, 1, "gloam: scenes/nowhere.json: no such scene"},
         {{"--scene", "press", "--input", badScript}, 1,
@@ -152,6 +152,67 @@ TEST_F(RunCommand, BadCommandLinesAndContentExitWithAnError) {
                    scripts.Path().string(), "--data-dir", scripts.Path().string()}),
               1);
     EXPECT_NE(err.find("no content folder at"), std::string::npos) << err;
+}
+
+// Numbers that are no frame count, frame time or seed, and runs that would come to no frame or to
+// a run without end, are refused before the run starts with one line naming what was wrong.
+TEST_F(RunCommand, FrameCountsAndTimesOutOfRangeAreRefusedInOneLine) {
+    const std::string frames = "gloam: --frames: expected a whole number of frames from 0 to 1000000, not ";
+    const std::string seconds = "gloam: --seconds: expected a number of seconds, 0 or more, not ";
+    const std::string dt = "gloam: --dt: expected seconds per frame, more than 0 and at most 1, not ";
+    const std::string help = " (see gloam --help)\n";
+    struct Case {
+        std::vector<std::string> args;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{"--frames", "-3"}, frames + "\"-3\"" + help},
+        {{"--frames", "abc"}, frames + "\"abc\"" + help},
+        {{"--frames", "2.5"}, frames + "\"2.5\"" + help},
+        {{"--frames", "1000001"}, frames + "\"1000001\"" + help},
+        {{"--frames", "99999999999999999999999"}, frames + "\"99999999999999999999999\"" + help},
+        {{"--seconds", "-1"}, seconds + "\"-1\"" + help},
+        {{"--seconds", "inf"}, seconds + "\"inf\"" + help},
+        {{"--dt", "abc"}, dt + "\"abc\"" + help},
+        {{"--dt", "-0.02"}, dt + "\"-0.02\"" + help},
+        {{"--dt", "nan"}, dt + "\"nan\"" + help},
+        {{"--dt", "2"}, dt + "\"2\"" + help},
+        {{"--seed", "-1"}, "gloam: --seed: expected a whole number, 0 or more, not \"-1\"" + help},
+        {{"--dt", "1e-300", "--seconds", "1"},
+         "gloam: --seconds 1 at --dt 1e-300 s is 1e+300 frames, more than a run may have (1000000)\n"},
+        {{"--dt", "0.0001", "--seconds", "200"},
+         "gloam: --seconds 200 at --dt 0.0001 s is 2e+06 frames, more than a run may have (1000000)\n"},
+        {{"--seconds", "0"}, "gloam: --seconds 0 at --dt 0.02 s is no frame at all\n"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"--scene", "press"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        SCOPED_TRACE(c.args.front() + " " + c.args[1]);
+        EXPECT_EQ(Run(RunArgs(args)), 2);
+        EXPECT_EQ(err, c.err);
+        EXPECT_EQ(out, "");
+    }
+    // The edges of the ranges run.
+    EXPECT_EQ(Run(RunArgs({"--scene", "press", "--dt", "1", "--seconds", "2"})), 0) << err;
+    EXPECT_EQ(out, "gloam: ran \"press\" for 2 frames (2 s)\n");
+    EXPECT_EQ(Run(RunArgs({"--scene", "press", "--frames", "0", "--seed", "18446744073709551615"})), 0) << err;
+    EXPECT_EQ(out, "gloam: ran \"press\" for 0 frames (0 s)\n");
+}
+
+TEST_F(RunCommand, ContentWithoutABuildListNeedsAScene) {
+    TempFolder bare("bare-content");
+    bare.Write("scenes/only.json", R"({"objects": []})");
+    const auto args = [&](std::vector<std::string> extra) {
+        std::vector<std::string> a = {"gloam", "run", "--content", bare.Path().string(), "--config-dir",
+                                      (out_.Path() / "config").string(), "--data-dir", (out_.Path() / "data").string(),
+                                      "--frames", "1"};
+        a.insert(a.end(), extra.begin(), extra.end());
+        return a;
+    };
+    EXPECT_EQ(Run(args({})), 1);
+    EXPECT_EQ(err, "gloam: no --scene given and " + bare.Path().string() + " has no build.json to start from\n");
+    EXPECT_EQ(Run(args({"--scene", "only"})), 0) << err;
+    EXPECT_EQ(out, "gloam: ran \"only\" for 1 frames (0.02 s)\n");
 }
 
 TEST_F(RunCommand, HelpAndVersionExitCleanly) {

@@ -22,7 +22,7 @@ int RunGloam(const std::vector<std::string>& args, std::string& err) {
 
 TEST(ScreenshotCommand, WritesThePictureOfAContentScene) {
     TempFolder out("screenshot");
-    const fs::path file = out.Path() / "shots" / "showcase.png";
+    const fs::path file = out.Path() / "showcase.png";
     std::string err;
     ASSERT_EQ(RunGloam({"gloam", "run", "--content", GLOAM_SOURCE_CONTENT, "--data-dir", out.Path().string(), "--config-dir",
                    out.Path().string(), "--scene", "Showcase", "--frames", "2", "--screenshot", file.string(), "--size",
@@ -66,9 +66,36 @@ TEST(ScreenshotCommand, BadSizesAndUnwritableFilesFail) {
     // No frame drawn, nothing to write.
     EXPECT_EQ(RunGloam(args({"--frames", "0", "--screenshot", (out.Path() / "b.png").string(), "--size", "32x32"}), err), 1);
     EXPECT_NE(err.find("no frame has been drawn"), std::string::npos) << err;
+    // A folder that is not there (or is a file) is an error before the run, and no folder is made.
     out.Write("taken", "a file, not a folder");
-    EXPECT_EQ(RunGloam(args({"--frames", "1", "--screenshot", (out.Path() / "taken" / "c.png").string(), "--size", "32x32"}), err), 1);
-    EXPECT_NE(err.find("cannot write the screenshot"), std::string::npos) << err;
+    for (const fs::path& folder : {out.Path() / "taken", out.Path() / "missing" / "deeper"}) {
+        SCOPED_TRACE(folder.string());
+        const fs::path file = folder / "c.png";
+        EXPECT_EQ(RunGloam(args({"--frames", "1", "--screenshot", file.string(), "--size", "32x32"}), err), 1);
+        EXPECT_EQ(err, "gloam: cannot write the screenshot " + file.string() + ": " + folder.string() + " is not a folder\n");
+    }
+    EXPECT_FALSE(fs::exists(out.Path() / "missing"));
+}
+
+// A scene without a camera draws black; the run says so once, naming the scene. With a camera,
+// nothing is said.
+TEST(ScreenshotCommand, ASceneWithoutACameraIsReportedOnce) {
+    TempFolder out("screenshot-no-camera");
+    const std::pair<const char*, const char*> cases[] = {
+        {"TriggerWalk", "warning: scene \"TriggerWalk\" has no live camera: only the GUI is drawn, over black\n"},
+        {"Showcase", ""},
+    };
+    for (const auto& [scene, warning] : cases) {
+        SCOPED_TRACE(scene);
+        std::string err;
+        ASSERT_EQ(RunGloam({"gloam", "run", "--content", GLOAM_SOURCE_CONTENT, "--data-dir", out.Path().string(),
+                            "--config-dir", out.Path().string(), "--scene", scene, "--frames", "3", "--screenshot",
+                            (out.Path() / "shot.png").string(), "--size", "32x32"},
+                           err),
+                  0)
+            << err;
+        EXPECT_EQ(err, warning);
+    }
 }
 
 }  // namespace

@@ -71,4 +71,23 @@ TEST(AudioBackends, TheSoundDeviceKeepsTheSameStateAsTheSilentBackend) {
     EXPECT_EQ(silent.back(), "0 0 0.000000 0");
 }
 
+TEST(AudioBackends, TheDeviceProbeKeepsItsNoiseOffTheTerminal) {
+    if (std::getenv("ALSOFT_LOGLEVEL") || std::getenv("ALSOFT_LOGFILE"))
+        GTEST_SKIP() << "OpenAL's log was asked for, so the probe is left to print";
+    // ALSA's probe, which on a machine without a sound card prints a dozen lines of its own.
+    setenv("ALSOFT_DRIVERS", "alsa", 1);
+    LogCapture log;
+    testing::internal::CaptureStderr();
+    const std::unique_ptr<AudioBackend> backend = MakeDeviceAudio();
+    const std::string err = testing::internal::GetCapturedStderr();
+    unsetenv("ALSOFT_DRIVERS");
+    EXPECT_EQ(err, "");
+    if (std::string(backend->Name()) == "openal") {
+        EXPECT_EQ(log.Count(LogLevel::Warning), 0);
+    } else {
+        EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+        EXPECT_EQ(log.Count(LogLevel::Warning, "audio: no sound device opened"), 1);
+    }
+}
+
 }  // namespace

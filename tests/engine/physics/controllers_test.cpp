@@ -5,6 +5,38 @@
 namespace gloam::test {
 namespace {
 
+// What lies ahead of a player who stands on the floor at the origin facing +Z: a step of some
+// height or a ramp of some slope, starting 1.5 m ahead. The controller keeps its defaults: radius
+// 0.5, height 2, stepOffset 0.3, slopeLimit 45.
+struct Terrain {
+    const char* name;
+    bool ramp;
+    float size;  ///< metres of step, or degrees of slope
+    bool climbed;
+};
+constexpr float kTerrainZ = 1.5f;
+
+std::ostream& operator<<(std::ostream& out, const Terrain& t) { return out << t.name; }
+
+const Terrain kTerrain[] = {
+    {"Curb10cm", false, 0.10f, true},  {"Step25cm", false, 0.25f, true},  {"Step29cm", false, 0.29f, true},
+    {"Step35cm", false, 0.35f, false}, {"Step50cm", false, 0.50f, false}, {"Ramp15", true, 15.0f, true},
+    {"Ramp40", true, 40.0f, true},     {"Ramp60", true, 60.0f, false},
+};
+
+// The object's height when its capsule (radius 0.5, height 2) rests on the terrain at `z`.
+float StandingY(const Terrain& t, float z) {
+    if (!t.ramp) return 1.0f + (z > kTerrainZ ? t.size : 0.0f);
+    const float a = glm::radians(t.size);
+    const float surface = std::max(z - kTerrainZ, 0.0f) * std::tan(a);
+    return surface > 0.0f ? surface + 0.5f / std::cos(a) + 0.5f : 1.0f;
+}
+
+std::string TerrainName(const ::testing::TestParamInfo<Terrain>& p) { return p.param.name; }
+
+// The controller keeps up to skinWidth (0.08) to what it stands on.
+constexpr float kAboveGround = 0.08f + 0.02f;
+
 class Controllers : public PhysicsTest {
 protected:
     Controllers() {
@@ -19,6 +51,28 @@ protected:
         for (int i = 0; i < steps; ++i) controller->Move(total / static_cast<float>(steps) + Vec3(0, -0.05f, 0));
     }
     Vec3 Where() const { return player.GetTransform().Position(); }
+    void Build(const Terrain& t) {
+        if (t.ramp) Ramp("Ramp", t.size, kTerrainZ);
+        else StepUp("Step", t.size, kTerrainZ);
+    }
+    void ExpectOnTheFloor() const {
+        EXPECT_GE(Where().y, 1.0f - 0.02f);
+        EXPECT_LE(Where().y, 1.0f + kAboveGround);  // not hanging on an edge
+    }
+    // After walking at the terrain from the origin: on it and at least `walked` metres on, or in
+    // front of it on the floor, never (`highest`) lifted onto it.
+    void ExpectClimbedOrRefused(const Terrain& t, float walked, float highest) const {
+        const Vec3 at = Where();
+        if (t.climbed) {
+            EXPECT_GT(at.z, walked);
+            EXPECT_GE(at.y, StandingY(t, at.z) - 0.02f);
+            EXPECT_LE(at.y, StandingY(t, at.z) + kAboveGround);
+        } else {
+            EXPECT_LT(at.z, kTerrainZ);
+            EXPECT_LT(highest, 1.0f + kAboveGround);
+            ExpectOnTheFloor();
+        }
+    }
 
     SceneObject& player = Make("Player");
     CharacterController* controller = nullptr;
@@ -80,6 +134,49 @@ TEST_F(Controllers, ReportsTriggersAndIsNotStoppedByThem) {
     EXPECT_NEAR(Where().z, 2.0f, 0.05f);
     EXPECT_TRUE(Journal::Has("Volume.OnTriggerEnter(Player)"));
     EXPECT_TRUE(Journal::Has("Player.OnTriggerEnter(Volume)"));
+}
+
+// A shot at the player's capsule, flying or carried; both the shot and the player are told, with the
+// contact seen from each side, once.
+TEST_F(Controllers, ABodyThatHitsTheControllerReportsTheCollisionOnBothSides) {
+    for (const bool kinematic : {false, true}) {
+        Journal::Clear();
+        recorder->collisions.clear();
+        const std::string name = kinematic ? "Carried" : "Shot";
+        PhysicsBody& shot = Mover(name, {0, 1.0f, 6}, kinematic, 0.1f);
+        shot.useGravity = false;
+        shot.velocity = {0, 0, -20};
+        for (int i = 0; i < 40; ++i) {
+            if (kinematic) shot.GetTransform().Translate({0, 0, -0.25f}, Space::World);
+            StepPhysics();
+            if (kinematic && Journal::Has(name + ".OnCollision(Player)")) break;  // it would go on through
+        }
+        EXPECT_EQ(Journal::Count(name + ".OnCollision(Player)"), 1) << name;
+        EXPECT_EQ(Journal::Count("Player.OnCollision(" + name + ")"), 1) << name;
+        ASSERT_EQ(recorder->collisions.size(), 1u) << name;
+        const Collision& atPlayer = recorder->collisions.front();
+        EXPECT_EQ(atPlayer.body, &shot);
+        EXPECT_EQ(atPlayer.thisCollider, controller);
+        ASSERT_FALSE(atPlayer.contacts.empty()) << name;
+        EXPECT_LT(atPlayer.contacts.front().normal.z, -0.9f) << name;  // from the shot toward the player
+        // At the capsule's face: the flying shot is stopped up to a step's flight (0.4 m) short of it,
+        // the carried one has gone into it up to a step's carry (0.25 m).
+        EXPECT_GT(atPlayer.contacts.front().point.z, controller->radius - 0.15f) << name;
+        EXPECT_LT(atPlayer.contacts.front().point.z, controller->radius + 0.45f) << name;
+        EXPECT_NEAR(atPlayer.contacts.front().point.y, 1.0f, 0.05f) << name;
+        const Collision& atShot = shot.Owner().GetComponent<ReportRecorder>()->collisions.front();
+        EXPECT_EQ(atShot.collider, controller);
+        EXPECT_EQ(atShot.body, nullptr);
+        ASSERT_FALSE(atShot.contacts.empty()) << name;
+        EXPECT_GT(atShot.contacts.front().normal.z, 0.9f) << name;
+        if (!kinematic) {
+            EXPECT_GT(atPlayer.relativeVelocity.z, -25.0f);
+            EXPECT_LT(atPlayer.relativeVelocity.z, -10.0f);
+            EXPECT_GT(shot.GetTransform().Position().z, controller->radius);  // stopped by the capsule
+        }
+        shot.Owner().SetActive(false);
+    }
+    EXPECT_FALSE(Journal::Has("Player.OnCollision(Floor)"));  // still no reports of standing on colliders
 }
 
 class FirstPerson : public Controllers {
@@ -150,6 +247,89 @@ TEST_F(FirstPerson, StopsCompletelyWhileDisabled) {
     Step(100);  // comes back down with no speed kept from before, then walks on
     EXPECT_GT(Where().z, at.z + 1.0f);
     EXPECT_NEAR(Where().y, 1.0f, 0.12f);
+}
+
+class FirstPersonOnTerrain : public FirstPerson, public ::testing::WithParamInterface<Terrain> {
+protected:
+    FirstPersonOnTerrain() { Build(GetParam()); }
+};
+
+TEST_P(FirstPersonOnTerrain, ClimbsWhatIsLowAndGentleEnoughAndWalksBackDownGrounded) {
+    const Terrain& t = GetParam();
+    Step(10);  // settles on the floor
+    ASSERT_TRUE(controller->IsGrounded());
+    input().FeedKey(Key::W, true);
+    float highest = Where().y;
+    for (int frame = 0; frame < 75; ++frame) {  // 1.5 s, 7.5 m of walking
+        Step();
+        highest = std::max(highest, Where().y);
+    }
+    input().FeedKey(Key::W, false);
+    Step();
+    EXPECT_TRUE(controller->IsGrounded());
+    EXPECT_FALSE(fps->IsJumping());
+    EXPECT_NEAR(Where().x, 0.0f, 1e-3f);
+    ExpectClimbedOrRefused(t, 0.9f * 1.5f * fps->walkSpeed, highest);  // climbing takes no speed away
+    if (!t.climbed) return;
+
+    // Back down, grounded all the way.
+    input().FeedKey(Key::S, true);
+    for (int frame = 0; frame < 75; ++frame) {
+        Step();
+        EXPECT_TRUE(controller->IsGrounded()) << "frame " << frame << " at " << Where().z;
+        EXPECT_LE(Where().y, StandingY(t, Where().z + 0.5f) + kAboveGround) << "frame " << frame;
+    }
+    EXPECT_NEAR(Where().z, 0.0f, 0.5f);
+    ExpectOnTheFloor();
+}
+
+INSTANTIATE_TEST_SUITE_P(Terrain, FirstPersonOnTerrain, ::testing::ValuesIn(kTerrain), TerrainName);
+
+// The same terrain met by plain level moves of 15 cm.
+class LevelMovesOnTerrain : public Controllers, public ::testing::WithParamInterface<Terrain> {
+protected:
+    LevelMovesOnTerrain() { Build(GetParam()); }
+};
+
+TEST_P(LevelMovesOnTerrain, ClimbWhatIsLowAndGentleEnoughAndFollowTheGroundBackDown) {
+    const Terrain& t = GetParam();
+    StepPhysics();
+    controller->Move({0, -0.1f, 0});
+    ASSERT_TRUE(controller->IsGrounded());
+    float highest = Where().y;
+    for (int i = 0; i < 40; ++i) {
+        controller->Move({0, 0, 0.15f});
+        highest = std::max(highest, Where().y);
+    }
+    EXPECT_TRUE(controller->IsGrounded());
+    ExpectClimbedOrRefused(t, 0.9f * 6.0f, highest);
+    if (!t.climbed) return;
+
+    for (int i = 0; i < 40; ++i) {
+        controller->Move({0, 0, -0.15f});
+        EXPECT_TRUE(controller->IsGrounded()) << "move " << i << " at " << Where().z;
+    }
+    EXPECT_NEAR(Where().z, 0.0f, 0.3f);
+    ExpectOnTheFloor();
+}
+
+INSTANTIATE_TEST_SUITE_P(Terrain, LevelMovesOnTerrain, ::testing::ValuesIn(kTerrain), TerrainName);
+
+// The step lift must not catch the capsule's top on a ceiling it fits under.
+TEST_F(FirstPerson, WalksUnderALowCeilingAndBumpsItsHeadJumpingThere) {
+    Box("Ceiling", {0, 2.65f, 4}, {4, 1, 6});  // from z = 1 on, 7 cm over the standing capsule's top
+    Step(10);
+    input().FeedKey(Key::W, true);
+    Step(50);
+    EXPECT_NEAR(Where().z, fps->walkSpeed, 0.3f);
+    EXPECT_LE(Where().y, 1.0f + kAboveGround);
+    input().FeedKey(Key::W, false);
+    input().FeedKey(Key::Space, true);
+    Step();
+    EXPECT_TRUE(controller->Flags() & kCollidedAbove);
+    EXPECT_LE(Where().y, 1.15f);
+    Step(20);
+    EXPECT_TRUE(controller->IsGrounded());
 }
 
 }  // namespace

@@ -62,6 +62,22 @@ protected:
         return b;
     }
     ReportRecorder& Recording(Component& c) { return c.Owner().AddComponent<ReportRecorder>(); }
+    // A block `height` high across the X axis, from z = `nearZ` on for `length` metres.
+    BoxCollider& StepUp(std::string name, float height, float nearZ, float length = 12.0f) {
+        return Box(std::move(name), {0, height / 2, nearZ + length / 2}, {4, height, length});
+    }
+    // A ramp rising toward +Z at `degrees`, its surface leaving the floor (y = 0) at z = `footZ`,
+    // `length` metres along the slope from there; it starts below the floor, so no edge sticks out.
+    BoxCollider& Ramp(std::string name, float degrees, float footZ, float length = 12.0f) {
+        const float a = glm::radians(degrees);
+        const Vec3 along{0, std::sin(a), std::cos(a)}, up{0, std::cos(a), -std::sin(a)};
+        const float below = 1.0f, thickness = 0.5f;  // metres of slope under the floor, of the box under the slope
+        const Vec3 foot{0, 0, footZ};
+        BoxCollider& b = Box(std::move(name), foot + along * ((length - below) / 2) - up * (thickness / 2),
+                             {4, thickness, length + below});
+        b.GetTransform().SetRotation(AngleAxis(-degrees, {1, 0, 0}));
+        return b;
+    }
     // One frame of exactly one physics step.
     void StepPhysics(int steps = 1) { Step(steps, kDt); }
 };
