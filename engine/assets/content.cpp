@@ -149,6 +149,13 @@ SceneObject& SceneBuilder::Build(const JsonDocument& doc, const Json& node, cons
         if (std::find(templateStack_.begin(), templateStack_.end(), name) != templateStack_.end())
             throw ContentError(doc.Where(PointerChild(pointer, "template")) + bare + "template \"" + name +
                                "\" includes itself");
+        if (!content_->TemplateExists(name)) {
+            // Named here, as any other field of the object is, rather than only by the template's path.
+            const std::string who = node.contains("name") ? label + " \"" + text("name", "") + "\": " : bare;
+            throw ContentError(doc.Where(PointerChild(pointer, "template")) + who + "template: " +
+                               (SafeName(name) ? "no template \"" + name + "\" in templates/"
+                                               : "\"" + name + "\" is not a content name"));
+        }
         const JsonDocument& t = content_->Template(name);
         templateStack_.push_back(name);
         made = &Build(t, t.Root(), "", "root", parent,

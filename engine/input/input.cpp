@@ -40,13 +40,34 @@ Key KeyByName(std::string_view name) {
     return Key::None;
 }
 
+void SampledButton::Feed(bool down, Vec2 at) {
+    const bool latest = count_ > 0 ? pending_[count_ - 1] : held;
+    if (down == latest) return;
+    if (count_ == pending_.size()) {
+        // [a, b] and then a again: the tap in between folds into the first change.
+        count_ = 1;
+        return;
+    }
+    pending_[count_] = down;
+    pendingAt_[count_] = at;
+    ++count_;
+}
+
+std::optional<Vec2> SampledButton::Sample() {
+    wasHeld = held;
+    if (count_ == 0) return std::nullopt;
+    held = pending_[0];
+    const Vec2 at = pendingAt_[0];
+    pending_[0] = pending_[1];
+    pendingAt_[0] = pendingAt_[1];
+    --count_;
+    return count_ > 0 ? std::optional<Vec2>(at) : std::nullopt;
+}
+
 void InputSystem::SampleInput() {
     if (!script_.empty()) FeedScript();
-    wasHeld_ = held_;
-    held_ = fedHeld_;
-    pointerWasHeld_ = pointerHeld_;
-    pointerHeld_ = fedPointerHeld_;
-    pointer_ = fedPointer_;
+    for (SampledButton& k : keys_) k.Sample();
+    pointer_ = pointerButton_.Sample().value_or(fedPointer_);
     touches_.swap(fedTouches_);
     fedTouches_.clear();
     motion_ = fedMotion_;
@@ -77,12 +98,12 @@ bool InputSystem::ButtonDown(std::string_view name) const {
 }
 
 void InputSystem::FeedKey(gloam::Key key, bool down) {
-    if (key != gloam::Key::None && key != gloam::Key::Count) fedHeld_[Index(key)] = down;
+    if (key != gloam::Key::None && key != gloam::Key::Count) keys_[Index(key)].Feed(down);
 }
 
 void InputSystem::FeedPointerMove(Vec2 screen) { fedPointer_ = screen; }
 
-void InputSystem::FeedPointerButton(bool down) { fedPointerHeld_ = down; }
+void InputSystem::FeedPointerButton(bool down) { pointerButton_.Feed(down, fedPointer_); }
 
 void InputSystem::FeedTouchButton(std::string name) { fedTouches_.insert(std::move(name)); }
 

@@ -45,6 +45,25 @@ struct ScriptedEvent {
 
 enum class CursorLock { None, Locked, Confined };
 
+// One key or button as the frames see it: the state the last sample showed, the one before, and the
+// changes fed since that have not been shown yet. Each sample shows at most one change, so a tap
+// shorter than a frame (down and up between two samples) reads as down in one frame and up in the
+// next instead of vanishing. Several taps between two samples show as one.
+struct SampledButton {
+    bool held = false;
+    bool wasHeld = false;
+
+    void Feed(bool down, Vec2 at = Vec2{0.0f});
+    // Shows the next pending change, if any. Returns where that change was fed when another one is
+    // still pending behind it (the press of a tap), so the frame sees the press where it happened.
+    std::optional<Vec2> Sample();
+
+private:
+    std::array<bool, 2> pending_{};
+    std::array<Vec2, 2> pendingAt_{};
+    std::uint8_t count_ = 0;
+};
+
 // The input of one frame, sampled at the frame's start. Events fed during a frame (by the window or
 // the script) take effect at the next sample, so a key pressed reads as "down" for exactly one frame.
 class InputSystem : public EngineSystem {
@@ -67,12 +86,12 @@ public:
     void FeedMouseMotion(Vec2 pixels);
     void FeedScroll(float steps);
 
-    bool Key(gloam::Key key) const { return held_[Index(key)]; }
-    bool KeyDown(gloam::Key key) const { return held_[Index(key)] && !wasHeld_[Index(key)]; }
-    bool KeyUp(gloam::Key key) const { return !held_[Index(key)] && wasHeld_[Index(key)]; }
-    bool PointerHeld() const { return pointerHeld_; }
-    bool PointerPressed() const { return pointerHeld_ && !pointerWasHeld_; }
-    bool PointerReleased() const { return !pointerHeld_ && pointerWasHeld_; }
+    bool Key(gloam::Key key) const { return keys_[Index(key)].held; }
+    bool KeyDown(gloam::Key key) const { return keys_[Index(key)].held && !keys_[Index(key)].wasHeld; }
+    bool KeyUp(gloam::Key key) const { return !keys_[Index(key)].held && keys_[Index(key)].wasHeld; }
+    bool PointerHeld() const { return pointerButton_.held; }
+    bool PointerPressed() const { return pointerButton_.held && !pointerButton_.wasHeld; }
+    bool PointerReleased() const { return !pointerButton_.held && pointerButton_.wasHeld; }
     // Screen pixels, origin at the bottom left.
     Vec2 PointerPosition() const { return pointer_; }
     bool TouchButtonPressed(std::string_view name) const { return touches_.count(std::string(name)) > 0; }
@@ -106,12 +125,8 @@ private:
     std::vector<bool> scriptFed_;
     std::size_t scriptDone_ = 0;
 
-    std::array<bool, static_cast<std::size_t>(Key::Count)> held_{};
-    std::array<bool, static_cast<std::size_t>(Key::Count)> wasHeld_{};
-    std::array<bool, static_cast<std::size_t>(Key::Count)> fedHeld_{};
-    bool pointerHeld_ = false;
-    bool pointerWasHeld_ = false;
-    bool fedPointerHeld_ = false;
+    std::array<SampledButton, static_cast<std::size_t>(Key::Count)> keys_{};
+    SampledButton pointerButton_;
     Vec2 pointer_{0.0f};
     Vec2 fedPointer_{0.0f};
     std::set<std::string> touches_;

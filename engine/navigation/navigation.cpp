@@ -14,6 +14,7 @@
 #include <unordered_map>
 
 #include "engine/assets/content.h"
+#include "engine/assets/scene_settings.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/physics/character_controller.h"
@@ -391,19 +392,26 @@ NavMeshSettings NavigationSystem::ReadSettings(const World& world, const Json& s
     const std::string base = label + ": settings.navigation";
     const Json& n = settings["navigation"];
     if (!n.is_object()) throw ContentError(base + ": expected an object");
-    const std::pair<const char*, float*> numbers[] = {
-        {"agentRadius", &out.agentRadius}, {"agentHeight", &out.agentHeight}, {"agentMaxClimb", &out.agentMaxClimb},
-        {"agentMaxSlope", &out.agentMaxSlope}, {"cellSize", &out.cellSize},   {"cellHeight", &out.cellHeight},
+    // Metres (the slope in degrees). The ranges keep the build's cell counts within what Recast
+    // stores: an agent 20 m tall is 2,000 cells of the finest height, and the finest cells are 1 cm.
+    struct Number {
+        const char* name;
+        float* field;
+        double min, max;
+    };
+    const Number numbers[] = {
+        {"agentRadius", &out.agentRadius, 0.0, 10.0},  {"agentHeight", &out.agentHeight, 0.0, 20.0},
+        {"agentMaxClimb", &out.agentMaxClimb, 0.0, 20.0}, {"agentMaxSlope", &out.agentMaxSlope, 0.0, 90.0},
+        {"cellSize", &out.cellSize, 0.01, 10.0},      {"cellHeight", &out.cellHeight, 0.01, 10.0},
     };
     for (auto it = n.begin(); it != n.end(); ++it) {
         const std::string where = base + "." + it.key();
         const Json& v = it.value();
         bool known = false;
-        for (const auto& [name, field] : numbers) {
-            if (it.key() != name) continue;
+        for (const Number& number : numbers) {
+            if (it.key() != number.name) continue;
             known = true;
-            if (!v.is_number() || !(v.get<float>() >= 0.0f)) throw ContentError(where + ": expected a number >= 0");
-            *field = v.get<float>();
+            *number.field = SettingNumber(v, where, number.min, number.max);
         }
         if (it.key() == "walkableLayers") {
             known = true;
@@ -417,7 +425,6 @@ NavMeshSettings NavigationSystem::ReadSettings(const World& world, const Json& s
         }
         if (!known) throw ContentError(where + ": unknown setting");
     }
-    if (out.cellSize < 0.01f || out.cellHeight < 0.01f) throw ContentError(base + ": cellSize and cellHeight must be at least 0.01");
     return out;
 }
 

@@ -11,15 +11,23 @@
 
 namespace gloam {
 
+// Contact points closer than this count as touching (Bullet keeps points a little apart too).
+inline constexpr btScalar kTouching = 1e-3f;
+
 inline btVector3 ToBt(Vec3 v) { return {v.x, v.y, v.z}; }
 inline Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 inline btQuaternion ToBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
 inline Quat FromBt(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
 inline btTransform Pose(Vec3 p, Quat q) { return btTransform(ToBt(q), ToBt(p)); }
 
+// A library object's collider; for a body built of several colliders, the first of them.
 inline Collider* ColliderOf(const btCollisionObject* o) {
     return o ? static_cast<Collider*>(o->getUserPointer()) : nullptr;
 }
+
+// User index 2 bits: the object moves (a body or a controller), carries a dynamic body, and its shape
+// is made of several colliders whose layers queries test one by one.
+inline constexpr int kMovesBit = 1, kDynamicBit = 2, kPartsBit = 4;
 
 // Decides which pairs the broadphase hands to the narrow phase: layers that meet, colliders of
 // different objects, no ignored pair, and only pairs where something moves (a trigger needs a body

@@ -40,11 +40,14 @@ struct SweepFilter : btCollisionWorld::ClosestConvexResultCallback {
         const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
                                                : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         if (n.dot(motion_) > 0) return 1;
+        // The library names the child of a compound shape it hit as the "triangle".
+        child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
     }
     const CharacterController& self_;
     const PhysicsSystem& system_;
     btVector3 motion_;
+    int child = -1;  ///< of the closest hit, for a body built of several colliders
 };
 
 // The closest blocking face on a short ray.
@@ -92,7 +95,7 @@ float CharacterController::SweepOnce(Vec3 from, Vec3 motion, ControllerHit& hit)
     const btTransform start(btQuaternion::getIdentity(), a), end(btQuaternion::getIdentity(), b);
     system_->Library().world.convexSweepTest(static_cast<btConvexShape*>(inner_), start, end, cb, 0.0f);
     if (!cb.hasHit()) return 1.0f;
-    hit.collider = ColliderOf(cb.m_hitCollisionObject);
+    hit.collider = PartOf(cb.m_hitCollisionObject, cb.child);
     hit.point = FromBt(cb.m_hitPointWorld);
     hit.normal = glm::normalize(FromBt(cb.m_hitNormalWorld));
     return cb.m_closestHitFraction;

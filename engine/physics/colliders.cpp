@@ -58,12 +58,16 @@ ShapeKey Collider::Key(Vec3 scale) const {
 }
 
 void Collider::Bounds(Vec3& min, Vec3& max) const {
-    if (!object_) {
+    btVector3 lo, hi;
+    if (part_ >= 0 && body_->rigid_) {
+        const btTransform& pose = body_->rigid_->getWorldTransform();
+        inner_->getAabb(body_->compound_ ? pose * body_->compound_->getChildTransform(part_) : pose, lo, hi);
+    } else if (object_) {
+        shape_->getAabb(object_->getWorldTransform(), lo, hi);
+    } else {
         min = max = GetTransform().Position();
         return;
     }
-    btVector3 lo, hi;
-    shape_->getAabb(object_->getWorldTransform(), lo, hi);
     min = FromBt(lo);
     max = FromBt(hi);
 }

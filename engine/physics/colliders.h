@@ -13,8 +13,13 @@ class btTriangleIndexVertexArray;
 
 namespace gloam {
 
+class Collider;
 class PhysicsBody;
 class PhysicsSystem;
+
+// The collider a contact or a ray hit on library object `o` names: for a body built of several
+// colliders, the one at that child index of its shape; otherwise the object's own collider.
+Collider* PartOf(const btCollisionObject* o, int childIndex);
 
 // The shape parameters a collider was last built from; a change of any rebuilds it.
 struct ShapeKey {
@@ -33,7 +38,9 @@ struct ShapeKey {
 
 // A shape on its object's layer that rays, overlaps and bodies meet, moved with its object. As a
 // trigger it meets nothing physically and reports what enters, stays in and leaves it instead.
-// Disabling it, or deactivating its object, takes it out of the physics world at once.
+// Disabling it, or deactivating its object, takes it out of the physics world at once. A solid
+// collider of a dynamic body (on the body's object or a child without a body of its own) is a part of
+// that body's shape and has no library object of its own.
 class Collider : public Component {
 public:
     Vec3 center{0.0f};     ///< in the object's local space, metres
@@ -51,7 +58,7 @@ public:
     void Bounds(Vec3& min, Vec3& max) const;
     // A creation number: queries list colliders in this order.
     std::uint64_t Serial() const { return serial_; }
-    bool InPhysicsWorld() const { return object_ != nullptr; }
+    bool InPhysicsWorld() const { return object_ != nullptr || part_ >= 0; }
 
     // Level geometry for the navigation mesh: the collider's triangles in world space (none for
     // shapes that have no flat faces, spheres and capsules).
@@ -60,6 +67,7 @@ public:
 protected:
     friend class PhysicsSystem;
     friend class PhysicsBody;
+    friend Collider* PartOf(const btCollisionObject* o, int childIndex);
 
     virtual ShapeKey Key(Vec3 scale) const;  ///< `scale`: the object's lossy scale
     // Whether the fields of this kind of shape still match what it was built from.
@@ -70,16 +78,18 @@ protected:
 
     PhysicsSystem* system_ = nullptr;
     const Transform* transform_ = nullptr;  ///< its object's, kept for the per-step pose check
-    btCollisionObject* object_ = nullptr;  ///< a btRigidBody when this collider carries its body
-    btCollisionShape* shape_ = nullptr;      ///< the compound that places the shape at the centre
-    btCollisionShape* inner_ = nullptr;
+    btCollisionObject* object_ = nullptr;  ///< its own; a btRigidBody when it carries a kinematic body; none for a part
+    btCollisionShape* shape_ = nullptr;      ///< the compound that places the shape at the centre; none for a part
+    btCollisionShape* inner_ = nullptr;      ///< for a part, a child of its body's shape
     PhysicsBody* body_ = nullptr;
+    int part_ = -1;  ///< the child index in its body's shape while it is a part of it, else -1
     ShapeKey built_;
     std::uint64_t serial_ = 0;
     bool dirty_ = true;
     bool registered_ = false;
     bool moving_ = false;      ///< carries a body or is a controller
-    bool dynamic_ = false;     ///< carries a non-kinematic body
+    bool dynamic_ = false;     ///< a part of a non-kinematic body
+    // The pose last given to the library: in the world, or for a part relative to its body.
     Vec3 lastPosition_{0.0f};
     Quat lastRotation_ = kIdentity;
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/assets/content.h"
+#include "engine/assets/scene_settings.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/physics/bullet_glue.h"
@@ -16,8 +17,6 @@ namespace gloam {
 
 namespace {
 
-// Contact points closer than this count as touching (Bullet keeps points a little apart too).
-constexpr btScalar kTouching = 1e-3f;
 // Rays asked for "no limit" stop here, to keep the library's precision.
 constexpr float kLongestRay = 1.0e4f;
 
@@ -39,8 +38,8 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
     if (&a->Owner() == &b->Owner()) return false;
     if (a->AttachedBody() && a->AttachedBody() == b->AttachedBody()) return false;
     if (!system->LayersCollide(o0->getUserIndex(), o1->getUserIndex())) return false;
-    const bool aMoves = o0->getUserIndex2() & 1, bMoves = o1->getUserIndex2() & 1;
-    const bool aDynamic = o0->getUserIndex2() & 2, bDynamic = o1->getUserIndex2() & 2;
+    const bool aMoves = o0->getUserIndex2() & kMovesBit, bMoves = o1->getUserIndex2() & kMovesBit;
+    const bool aDynamic = o0->getUserIndex2() & kDynamicBit, bDynamic = o1->getUserIndex2() & kDynamicBit;
     const bool trigger = o0->hasContactResponse() == false || o1->hasContactResponse() == false;
     // A controller is the one moving collider without a body; a body that runs into it is a contact
     // to report, kinematic ones included.
@@ -75,10 +74,11 @@ PhysicsSystem::PhysicsSystem(World& world)
 }
 
 PhysicsSystem::~PhysicsSystem() {
+    for (PhysicsBody* b : std::vector<PhysicsBody*>(bodies_)) ReleaseBody(*b);
     for (Collider* c : colliders_)
         if (c) {
             c->registered_ = false;
-            Rebuild(*c);
+            ReleaseObject(*c);
         }
 }
 
@@ -100,9 +100,14 @@ void PhysicsSystem::Unregister(Collider& c) {
     c.registered_ = false;
     auto it = std::find(colliders_.begin(), colliders_.end(), &c);
     if (it != colliders_.end()) *it = nullptr;
+    PhysicsBody* body = c.body_;
     Rebuild(c);  // takes it out of the library's world
     DropPairsOf(c);
-    if (c.body_ && c.body_->main_ == &c) c.body_->main_ = nullptr;
+    // A kinematic body picks its next main collider at the next step.
+    if (body && body->main_ == &c) {
+        body->main_ = nullptr;
+        MarkObjectDirty(body->Owner());
+    }
     MarkObjectDirty(c.Owner());
     if (hovered_ == c.GetHandle()) hovered_ = {};
     if (pressed_ == c.GetHandle()) pressed_ = {};
@@ -126,209 +131,6 @@ std::vector<Collider*> PhysicsSystem::LiveColliders() const {
     for (Collider* c : colliders_)
         if (c) out.push_back(c);
     return out;
-}
-
-// Builds (or, for a collider no longer registered, removes) the collider's shape and library object.
-void PhysicsSystem::Rebuild(Collider& c) {
-    btDiscreteDynamicsWorld& w = bullet_->world;
-    if (c.object_) {
-        if (auto* rb = btRigidBody::upcast(c.object_)) w.removeRigidBody(rb);
-        else w.removeCollisionObject(c.object_);
-        delete c.object_;
-        c.object_ = nullptr;
-    }
-    if (c.shape_ != c.inner_) delete c.shape_;
-    delete c.inner_;
-    c.shape_ = c.inner_ = nullptr;
-    c.body_ = nullptr;
-    c.dirty_ = false;
-    if (!c.registered_) return;
-
-    // A body moves the colliders of its object and of its children; the nearest one up the tree wins.
-    PhysicsBody* body = c.IsController() ? nullptr : c.Owner().GetComponentInParent<PhysicsBody>();
-    bool isMain = false;
-    if (body) {
-        Collider* main = nullptr;
-        for (Collider* o : body->Owner().GetComponents<Collider>())
-            if (o->registered_ && !o->IsController() && (!main || (main->isTrigger && !o->isTrigger))) main = o;
-        if (body->main_ != main) {
-            body->main_ = main;
-            MarkObjectDirty(body->Owner());
-            c.dirty_ = false;
-        }
-        isMain = main == &c;
-        c.body_ = body;
-    }
-    const bool dynamic = isMain && !body->isKinematic;
-    c.moving_ = body != nullptr || c.IsController();
-    c.dynamic_ = dynamic;
-
-    c.built_ = c.Key(c.GetTransform().LossyScale());
-    c.inner_ = c.MakeShape(c.built_, dynamic);
-    const Vec3 offset = c.built_.center * c.built_.scale;
-    if (offset == Vec3(0.0f)) {
-        c.shape_ = c.inner_;
-    } else {
-        auto* compound = new btCompoundShape(false, 1);
-        compound->addChildShape(btTransform(btQuaternion::getIdentity(), ToBt(offset)), c.inner_);
-        c.shape_ = compound;
-    }
-
-    const Transform& t = c.GetTransform();
-    c.lastPosition_ = t.Position();
-    c.lastRotation_ = t.Rotation();
-    const btTransform pose = Pose(c.lastPosition_, c.lastRotation_);
-    btCollisionObject* object = nullptr;
-    if (isMain) {
-        btVector3 inertia(0, 0, 0);
-        const float mass = dynamic ? std::max(body->mass, 1e-4f) : 0.0f;
-        if (dynamic) c.shape_->calculateLocalInertia(mass, inertia);
-        auto* rb = new btRigidBody(btRigidBody::btRigidBodyConstructionInfo(mass, nullptr, c.shape_, inertia));
-        rb->setWorldTransform(pose);
-        if (dynamic) {
-            // Projectiles move several times their size per step; a swept test keeps them out of walls.
-            btVector3 middle;
-            btScalar reach = 0;
-            c.inner_->getBoundingSphere(middle, reach);
-            rb->setCcdMotionThreshold(reach * 0.5f);
-            rb->setCcdSweptSphereRadius(reach * 0.4f);
-        }
-        if (!dynamic) {
-            rb->setCollisionFlags(rb->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
-            rb->setActivationState(DISABLE_DEACTIVATION);
-        }
-        body->applied_ = {};
-        body->kinematicBuilt_ = body->isKinematic;
-        object = rb;
-    } else {
-        object = new btCollisionObject();
-        object->setCollisionShape(c.shape_);
-        object->setWorldTransform(pose);
-        object->setCollisionFlags(c.moving_ ? btCollisionObject::CF_KINEMATIC_OBJECT
-                                            : btCollisionObject::CF_STATIC_OBJECT);
-        object->setActivationState(c.moving_ ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
-    }
-    if (c.built_.isTrigger) {
-        object->setCollisionFlags(object->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
-        // A sleeping trigger would stop seeing what rests inside it.
-        object->setActivationState(DISABLE_DEACTIVATION);
-    }
-    object->setUserPointer(&c);
-    object->setUserIndex(c.built_.layer);
-    object->setUserIndex2((c.moving_ ? 1 : 0) | (dynamic ? 2 : 0));
-    c.object_ = object;
-    if (auto* rb = btRigidBody::upcast(object)) {
-        w.addRigidBody(rb, 1, -1);
-        if (dynamic) {
-            rb->setLinearVelocity(ToBt(body->velocity));
-            rb->setAngularVelocity(ToBt(body->angularVelocity));
-        }
-    } else {
-        w.addCollisionObject(object, 1, -1);
-    }
-}
-
-void PhysicsSystem::SyncBeforeStep() {
-    std::erase(colliders_, nullptr);
-    dynamic_.clear();
-    // Indexing, as a rebuild may mark (never add or remove) colliders.
-    const std::size_t count = colliders_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        // Every collider's transform is read each step; fetching a few ahead hides the memory latency.
-        if (i + 8 < count) __builtin_prefetch(colliders_[i + 8]);
-        if (i + 4 < count) __builtin_prefetch(colliders_[i + 4]->transform_);
-        Collider& c = *colliders_[i];
-        const Transform& t = *c.transform_;
-        // Most colliders sit on root objects, whose world pose is their local one.
-        const bool root = t.Parent() == nullptr;
-        const Vec3 p = root ? t.LocalPosition() : t.Position();
-        const Quat q = root ? t.LocalRotation() : t.Rotation();
-        const Vec3 scale = root ? t.LocalScale() : t.LossyScale();
-        const ShapeKey& built = c.built_;
-        const bool same = scale == built.scale && c.center == built.center && c.Owner().Layer() == built.layer &&
-                          (c.isTrigger == built.isTrigger || c.IsController()) && c.SameShape(built);
-        if (c.dirty_ || !same ||
-            (c.body_ && c.body_->main_ == &c && c.body_->isKinematic != c.body_->kinematicBuilt_))
-            Rebuild(c);
-        if (p != c.lastPosition_ || q != c.lastRotation_) {
-            c.lastPosition_ = p;
-            c.lastRotation_ = q;
-            c.object_->setWorldTransform(Pose(p, q));
-            if (c.dynamic_) c.object_->activate(true);
-            else bullet_->world.updateSingleAabb(c.object_);
-        }
-        if (!c.dynamic_ || c.body_->main_ != &c) continue;
-        dynamic_.push_back(&c);
-
-        PhysicsBody& b = *c.body_;
-        auto* rb = static_cast<btRigidBody*>(c.object_);
-        auto& applied = b.applied_;
-        const float mass = std::max(b.mass, 1e-4f);
-        if (applied.mass != mass || applied.constraints != b.constraints) {
-            btVector3 inertia(0, 0, 0);
-            c.shape_->calculateLocalInertia(mass, inertia);
-            rb->setMassProps(mass, inertia);
-            const int k = b.constraints;
-            rb->setLinearFactor(btVector3(k & kFreezePositionX ? 0 : 1, k & kFreezePositionY ? 0 : 1,
-                                          k & kFreezePositionZ ? 0 : 1));
-            rb->setAngularFactor(btVector3(k & kFreezeRotationX ? 0 : 1, k & kFreezeRotationY ? 0 : 1,
-                                           k & kFreezeRotationZ ? 0 : 1));
-            rb->updateInertiaTensor();
-            applied.mass = mass;
-            applied.constraints = k;
-        }
-        if (applied.drag != b.drag || applied.angularDrag != b.angularDrag) {
-            // Per-second drag as the library's damping: v *= (1 - d)^dt, with (1 - d) = e^-drag.
-            rb->setDamping(1.0f - std::exp(-std::max(b.drag, 0.0f)), 1.0f - std::exp(-std::max(b.angularDrag, 0.0f)));
-            applied.drag = b.drag;
-            applied.angularDrag = b.angularDrag;
-        }
-        const Vec3 gravity = b.useGravity ? settings_.gravity : Vec3(0.0f);
-        if (applied.gravity != gravity || applied.useGravity != b.useGravity) {
-            rb->setFlags(rb->getFlags() | BT_DISABLE_WORLD_GRAVITY);
-            rb->setGravity(ToBt(gravity));
-            applied.gravity = gravity;
-            applied.useGravity = b.useGravity;
-            rb->activate(true);
-        }
-        const btVector3 linearFactor = rb->getLinearFactor();
-        if (b.velocity != b.writtenVelocity_) {
-            rb->setLinearVelocity(ToBt(b.velocity) * linearFactor);
-            rb->activate(true);
-        }
-        if (b.angularVelocity != b.writtenAngular_) {
-            rb->setAngularVelocity(ToBt(b.angularVelocity) * rb->getAngularFactor());
-            rb->activate(true);
-        }
-        if (b.pendingVelocityChange_ != Vec3(0.0f)) {
-            rb->setLinearVelocity(rb->getLinearVelocity() + ToBt(b.pendingVelocityChange_) * linearFactor);
-            b.pendingVelocityChange_ = Vec3(0.0f);
-            rb->activate(true);
-        }
-        if (b.pendingForce_ != Vec3(0.0f)) {
-            rb->applyCentralForce(ToBt(b.pendingForce_));
-            b.pendingForce_ = Vec3(0.0f);
-            rb->activate(true);
-        }
-        b.stepStartVelocity_ = FromBt(rb->getLinearVelocity());
-    }
-}
-
-void PhysicsSystem::SyncAfterStep() {
-    for (Collider* cp : dynamic_) {
-        if (!cp || !cp->dynamic_ || !cp->registered_) continue;
-        Collider& c = *cp;
-        auto* rb = static_cast<btRigidBody*>(c.object_);
-        const btTransform& pose = rb->getWorldTransform();
-        Transform& t = c.GetTransform();
-        t.SetPosition(FromBt(pose.getOrigin()));
-        t.SetRotation(FromBt(pose.getRotation()));
-        c.lastPosition_ = t.Position();
-        c.lastRotation_ = t.Rotation();
-        PhysicsBody& b = *c.body_;
-        b.velocity = b.writtenVelocity_ = FromBt(rb->getLinearVelocity());
-        b.angularVelocity = b.writtenAngular_ = FromBt(rb->getAngularVelocity());
-    }
 }
 
 void PhysicsSystem::PhysicsStep(float fixedDt) {
@@ -365,8 +167,10 @@ void PhysicsSystem::GatherAndReport() {
         const btPersistentManifold* m = d.getManifoldByIndexInternal(i);
         const int points = m->getNumContacts();
         if (points == 0) continue;
-        Collider* a = ColliderOf(m->getBody0());
-        Collider* b = ColliderOf(m->getBody1());
+        // The library keeps one manifold per pair of shapes, so its first point names both colliders.
+        const btManifoldPoint& first = m->getContactPoint(0);
+        Collider* a = PartOf(m->getBody0(), first.m_index0);
+        Collider* b = PartOf(m->getBody1(), first.m_index1);
         if (!a || !b) continue;
         bool touching = false;
         // A point that pushed the two apart this step counts too: the solver acts on points that
@@ -425,7 +229,7 @@ void PhysicsSystem::GatherAndReport() {
             if (known) continue;
             Event e{Kind::Collide, t.a->GetHandle(), t.b->GetHandle(), {}, VelocityOf(*t.b) - VelocityOf(*t.a)};
             const btPersistentManifold* m = t.manifold;
-            const bool aFirst = ColliderOf(m->getBody0()) == t.a;
+            const bool aFirst = PartOf(m->getBody0(), m->getContactPoint(0).m_index0) == t.a;
             for (int p = 0; p < m->getNumContacts(); ++p) {
                 const btManifoldPoint& pt = m->getContactPoint(p);
                 const Vec3 normalOnB = FromBt(pt.m_normalWorldOnB);
@@ -471,7 +275,19 @@ void PhysicsSystem::GatherAndReport() {
 }
 
 bool PhysicsSystem::CollisionIgnored(const Collider& a, const Collider& b) const {
-    return std::binary_search(pairs_->ignored.begin(), pairs_->ignored.end(), PairKey(a, b));
+    const auto& ignored = pairs_->ignored;
+    if (ignored.empty()) return false;
+    // A body's shape meets things whole: any of its parts ignoring the other ignores them all.
+    auto anyPart = [](const Collider& c, auto&& test) {
+        if (c.part_ < 0) return test(c);
+        const auto& parts = c.body_->parts_;
+        return std::any_of(parts.begin(), parts.end(), [&](const Collider* p) { return test(*p); });
+    };
+    return anyPart(a, [&](const Collider& x) {
+        return anyPart(b, [&](const Collider& y) {
+            return std::binary_search(ignored.begin(), ignored.end(), PairKey(x, y));
+        });
+    });
 }
 
 void PhysicsSystem::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
@@ -484,9 +300,11 @@ void PhysicsSystem::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
     if (ignore == present) return;
     if (ignore) {
         v.insert(it, key);
-        if (a.object_ && b.object_)
+        btCollisionObject* oa = a.part_ >= 0 ? a.body_->rigid_ : a.object_;
+        btCollisionObject* ob = b.part_ >= 0 ? b.body_->rigid_ : b.object_;
+        if (oa && ob && oa != ob)
             bullet_->broadphase.getOverlappingPairCache()->removeOverlappingPair(
-                a.object_->getBroadphaseHandle(), b.object_->getBroadphaseHandle(), &bullet_->dispatcher);
+                oa->getBroadphaseHandle(), ob->getBroadphaseHandle(), &bullet_->dispatcher);
         const Handle ha = a.GetHandle(), hb = b.GetHandle();
         auto same = [&](const PairState::Pair& p) { return (p.a == ha && p.b == hb) || (p.a == hb && p.b == ha); };
         std::erase_if(pairs_->triggers, same);
@@ -520,30 +338,52 @@ void PhysicsSystem::SetGravity(Vec3 gravity) {
 
 namespace {
 
+// Whether a query may meet library object `o`. A body built of several colliders is let through
+// whole and its parts' layers are tested hit by hit.
+bool QueryMayMeet(const btCollisionObject* o, LayerMaskBits mask, QueryTriggers triggers) {
+    if (!ColliderOf(o)) return false;
+    if (!(o->getUserIndex2() & kPartsBit) && !MaskHas(mask, o->getUserIndex())) return false;
+    return triggers == QueryTriggers::Collide || o->hasContactResponse();
+}
+
+// The collider a query hit on `o` names, or nullptr when its layer is not in the mask.
+Collider* QueryHit(const btCollisionObject* o, int childIndex, LayerMaskBits mask) {
+    Collider* c = PartOf(o, childIndex);
+    if (c && (o->getUserIndex2() & kPartsBit) && !MaskHas(mask, c->Owner().Layer())) return nullptr;
+    return c;
+}
+
 struct RayFilter : btCollisionWorld::ClosestRayResultCallback {
     RayFilter(const btVector3& from, const btVector3& to, LayerMaskBits m, QueryTriggers t)
         : ClosestRayResultCallback(from, to), mask(m), triggers(t) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (!ColliderOf(o) || !MaskHas(mask, o->getUserIndex())) return false;
-        return triggers == QueryTriggers::Collide || o->hasContactResponse();
+        return QueryMayMeet(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers);
+    }
+    // The library names the child of a compound shape it hit as the "triangle".
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        Collider* c = QueryHit(r.m_collisionObject, child, mask);
+        if (!c) return m_closestHitFraction;
+        collider = c;
+        return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
     }
     LayerMaskBits mask;
     QueryTriggers triggers;
+    Collider* collider = nullptr;
 };
 
 struct OverlapFilter : btCollisionWorld::ContactResultCallback {
     OverlapFilter(LayerMaskBits m, QueryTriggers t) : mask(m), triggers(t) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (!ColliderOf(o) || !MaskHas(mask, o->getUserIndex())) return false;
-        return triggers == QueryTriggers::Collide || o->hasContactResponse();
+        return QueryMayMeet(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers);
     }
-    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
-                             const btCollisionObjectWrapper* w1, int, int) override {
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
+                             const btCollisionObjectWrapper* w1, int, int index1) override {
         if (cp.getDistance() > kTouching) return 0;
-        Collider* c = ColliderOf(w0->getCollisionObject());
-        if (!c) c = ColliderOf(w1->getCollisionObject());
+        // One side is the probe, which has no collider.
+        const bool probeFirst = ColliderOf(w0->getCollisionObject()) == nullptr;
+        Collider* c = probeFirst ? QueryHit(w1->getCollisionObject(), index1, mask)
+                                 : QueryHit(w0->getCollisionObject(), index0, mask);
         if (c && (found.empty() || found.back() != c)) found.push_back(c);
         return 0;
     }
@@ -565,7 +405,7 @@ bool PhysicsSystem::Raycast(const Ray& ray, float maxDistance, LayerMaskBits mas
     bullet_->world.rayTest(from, to, cb);
     if (!cb.hasHit()) return false;
     if (hit) {
-        hit->collider = ColliderOf(cb.m_collisionObject);
+        hit->collider = cb.collider;
         hit->point = FromBt(cb.m_hitPointWorld);
         hit->normal = glm::normalize(FromBt(cb.m_hitNormalWorld));
         hit->distance = cb.m_closestHitFraction * reach;
@@ -637,10 +477,14 @@ void PhysicsSystem::DeliverPointer() {
 
 namespace {
 
+// m/s^2 on each axis, a hundred times the Earth's: beyond that bodies leave any level in a step.
+constexpr double kMaxGravity = 981.0;
+
 int LayerField(const World& world, const Json& v, const std::string& where) {
     if (v.is_number_integer()) {
-        const int n = v.get<int>();
-        if (n >= 0 && n <= 31) return n;
+        // Read as 64 bits, so that a huge number cannot wrap around into the range.
+        const std::int64_t n = v.is_number_unsigned() && v.get<std::uint64_t>() > 31 ? 32 : v.get<std::int64_t>();
+        if (n >= 0 && n <= 31) return static_cast<int>(n);
     } else if (v.is_string()) {
         const int n = world.LayerByName(v.get<std::string>());
         if (n >= 0) return n;
@@ -664,7 +508,8 @@ PhysicsSettings PhysicsSystem::ReadSettings(const World& world, const Json& sett
         if (key == "gravity") {
             if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
                 throw ContentError(where + ": expected [x, y, z]");
-            out.gravity = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+            for (int i = 0; i < 3; ++i)
+                out.gravity[i] = SettingNumber(v[i], where + "[" + std::to_string(i) + "]", -kMaxGravity, kMaxGravity);
         } else if (key == "playerLayer") {
             out.playerLayer = LayerField(world, v, where);
         } else if (key == "ignoreLayerCollisions") {

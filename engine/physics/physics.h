@@ -12,6 +12,8 @@
 #include "engine/assets/json_document.h"
 #include "engine/core/world.h"
 
+class btCollisionObject;
+
 namespace gloam {
 
 class Collider;
@@ -52,7 +54,7 @@ enum class QueryTriggers { Collide, Ignore };
 using LayerMaskBits = std::uint32_t;
 inline constexpr LayerMaskBits kAllLayers = 0xffffffffu;
 inline constexpr int kIgnoreRaycastLayer = 2;
-// Every layer but "Ignore Raycast".
+// Every layer but "Ignore Raycast": what every query sees unless its mask says otherwise.
 inline constexpr LayerMaskBits kDefaultRaycastLayers = ~(1u << kIgnoreRaycastLayer);
 
 class LayerMask {
@@ -76,9 +78,10 @@ public:
     static bool Linecast(Vec3 start, Vec3 end, RaycastHit* hit = nullptr, LayerMaskBits mask = kDefaultRaycastLayers,
                          QueryTriggers triggers = QueryTriggers::Collide);
     // Every collider touching the sphere, each once, in the order the colliders were created.
-    static std::vector<Collider*> OverlapSphere(Vec3 center, float radius, LayerMaskBits mask = kAllLayers,
+    static std::vector<Collider*> OverlapSphere(Vec3 center, float radius, LayerMaskBits mask = kDefaultRaycastLayers,
                                                 QueryTriggers triggers = QueryTriggers::Collide);
-    // Stops (or restarts) contacts and trigger reports between two colliders.
+    // Stops (or restarts) contacts and trigger reports between two colliders. A body's shape meets
+    // things whole, so ignoring one of its parts stops the contacts of all of them.
     static void IgnoreCollision(Collider& a, Collider& b, bool ignore = true);
     static bool IgnoreLayerCollision(int a, int b, bool ignore = true);
     static Vec3 Gravity();
@@ -141,6 +144,8 @@ public:
     void Unregister(Collider& c);
     void MarkObjectDirty(SceneObject& object);
     void Rebuild(Collider& c);
+    // A body was added to or is leaving an object: its colliders become what they now are.
+    void BodyChanged(PhysicsBody& b);
     struct Bullet;
     Bullet& Library() { return *bullet_; }
 
@@ -150,12 +155,21 @@ private:
     void SyncAfterStep();
     void GatherAndReport();
     void DropPairsOf(const Collider& c);
+    void WakeTouching(const btCollisionObject& o);
+    void ReleaseObject(Collider& c);
+    void BuildObject(Collider& c, PhysicsBody* body);
+    std::vector<Collider*> PartsOf(const PhysicsBody& b) const;
+    std::vector<Collider*> ReleaseBody(PhysicsBody& b);
+    void RebuildBody(PhysicsBody& b);
+    void BuildBody(PhysicsBody& b, std::vector<Collider*> parts);
+    void SyncPart(Collider& c);
+    void SyncBody(PhysicsBody& b);
 
     World& world_;
     std::unique_ptr<Bullet> bullet_;
     std::unique_ptr<PairState> pairs_;
     std::vector<Collider*> colliders_;  ///< live, in registration order; holes are compacted per step
-    std::vector<Collider*> dynamic_;    ///< this step's colliders that carry a dynamic body
+    std::vector<PhysicsBody*> bodies_;  ///< dynamic bodies that have a library body
     PhysicsSettings settings_;
     std::uint32_t layerMatrix_[32];
     std::uint64_t nextSerial_ = 1;

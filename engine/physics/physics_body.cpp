@@ -33,19 +33,11 @@ void PhysicsBody::Describe(Schema& s) {
 
 // A body added to or taken from an object changes what its colliders are in the library.
 void PhysicsBody::OnCreate() {
-    PhysicsSystem* p = PhysicsSystem::Of(GetWorld());
-    if (!p) return;
-    for (Collider* c : Owner().GetComponentsInChildren<Collider>(true))
-        if (c->registered_) p->Rebuild(*c);
+    if (PhysicsSystem* p = PhysicsSystem::Of(GetWorld())) p->BodyChanged(*this);
 }
 
 void PhysicsBody::OnDestroy() {
-    PhysicsSystem* p = PhysicsSystem::Of(GetWorld());
-    if (!p) return;
-    for (Collider* c : Owner().GetComponentsInChildren<Collider>(true)) {
-        c->body_ = nullptr;
-        if (c->registered_) p->Rebuild(*c);
-    }
+    if (PhysicsSystem* p = PhysicsSystem::Of(GetWorld())) p->BodyChanged(*this);
 }
 
 void PhysicsBody::AddForce(Vec3 force, ForceMode mode) {
@@ -61,6 +53,7 @@ void PhysicsBody::AddForce(Vec3 force, ForceMode mode) {
 void PhysicsBody::MovePosition(Vec3 position) { GetTransform().SetPosition(position); }
 
 bool PhysicsBody::IsSleeping() const {
+    if (rigid_) return !rigid_->isActive();
     return main_ && main_->object_ && !main_->object_->isActive();
 }
 

@@ -2,9 +2,14 @@
 
 #include <array>
 #include <span>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+
+class btCollisionObject;
+class btCompoundShape;
+class btRigidBody;
 
 namespace gloam {
 
@@ -29,10 +34,12 @@ enum BodyConstraints : int {
     kFreezeAll = 126,
 };
 
-// Makes its object's collider move under physics: gravity, forces, contacts. A kinematic body
-// follows its object's transform instead and pushes dynamic bodies out of its way. The body's shape is
-// its object's first solid collider (the first trigger when all are triggers); further colliders on
-// the object and the colliders of its children follow it and never touch each other.
+// Makes its object and its children move under physics: gravity, forces, contacts. A kinematic body
+// follows its object's transform instead and pushes dynamic bodies out of its way. A dynamic body's
+// shape is made of every solid collider of its object and of its children that have no body of their
+// own (its object's first trigger when there is none), placed where they sit; its centre of mass is
+// its object's origin. Triggers among its colliders follow it and report on their own; none of its
+// colliders ever touches another. Changing, enabling, disabling or removing one reshapes the body.
 class PhysicsBody : public Component {
 public:
     float mass = 1.0f;          ///< kilograms, > 0
@@ -52,6 +59,7 @@ public:
     void AddForce(Vec3 force, ForceMode mode = ForceMode::Force);
     // Moves the body to a place at the next step (a teleport for a dynamic body).
     void MovePosition(Vec3 position);
+    // The first collider of its shape (the one a kinematic body's library body carries), or nullptr.
     Collider* MainCollider() const { return main_; }
     // The velocity going into the last step, before its contacts changed it.
     Vec3 StepStartVelocity() const { return stepStartVelocity_; }
@@ -60,8 +68,15 @@ public:
 private:
     friend class PhysicsSystem;
     friend class Collider;
+    friend Collider* PartOf(const btCollisionObject* o, int childIndex);
 
     Collider* main_ = nullptr;
+    // A dynamic body's library body, whose shape is its one part's or a compound of all of them.
+    btRigidBody* rigid_ = nullptr;
+    btCompoundShape* compound_ = nullptr;
+    std::vector<Collider*> parts_;     ///< the colliders of rigid_'s shape, by child index
+    Vec3 lastPosition_{0.0f};          ///< the pose last given to or read from rigid_
+    Quat lastRotation_ = kIdentity;
     Vec3 pendingForce_{0.0f};          ///< newtons for the next step
     Vec3 pendingVelocityChange_{0.0f};
     Vec3 writtenVelocity_{0.0f};       ///< what the last step wrote into velocity

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <mutex>
 
 #include <curl/curl.h>
@@ -22,7 +23,12 @@ void InitCurlOnce() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-long Milliseconds(float seconds) { return std::max(1L, static_cast<long>(seconds * 1000.0f)); }
+// Seconds as libcurl's milliseconds: at least 1 (0 would mean no limit at all) and at most an hour,
+// clamped before the conversion, which is undefined for a value that does not fit.
+long Milliseconds(float seconds, float fallback) {
+    const double s = std::isnan(seconds) ? fallback : std::clamp(static_cast<double>(seconds), 0.001, 3600.0);
+    return std::max(1L, std::lround(s * 1000.0));
+}
 
 }  // namespace
 
@@ -39,6 +45,8 @@ struct HttpClient::Transfer {
     std::shared_ptr<HttpRequest> request;
     CURL* easy = nullptr;
     std::string body;
+    std::size_t takenThisPoll = 0;
+    bool paused = false;  ///< the body callback paused it for this poll
     bool tooLarge = false;
 };
 
@@ -72,7 +80,20 @@ std::size_t HttpClient::OnBody(char* data, std::size_t size, std::size_t count, 
         t->tooLarge = true;
         return 0;  // aborts the transfer
     }
+    if (t->takenThisPoll >= kBodyPerPoll) {
+        // libcurl keeps this piece and hands it over again when the next poll resumes the transfer.
+        t->paused = true;
+        return CURL_WRITEFUNC_PAUSE;
+    }
+    if (t->body.empty()) {
+        // One allocation for a body of known length, rather than copies of a growing one.
+        curl_off_t length = -1;
+        if (curl_easy_getinfo(t->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK && length > 0)
+            t->body.reserve(std::min(static_cast<std::size_t>(length), kMaxBody));
+    }
     t->body.append(data, n);
+    t->takenThisPoll += n;
+    t->request->received_ = t->body.size();
     return n;
 }
 
@@ -92,8 +113,8 @@ std::shared_ptr<const HttpRequest> HttpClient::Get(std::string_view url, const H
     curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, Milliseconds(options.connectTimeout));
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, Milliseconds(options.totalTimeout));
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, Milliseconds(options.connectTimeout, HttpOptions{}.connectTimeout));
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, Milliseconds(options.totalTimeout, HttpOptions{}.totalTimeout));
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpClient::OnBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, t.get());
@@ -109,6 +130,13 @@ std::shared_ptr<const HttpRequest> HttpClient::Get(std::string_view url, const H
 void HttpClient::Poll() {
     if (running_.empty()) return;
     auto* multi = static_cast<CURLM*>(multi_);
+    for (const auto& t : running_) {
+        t->takenThisPoll = 0;
+        if (t->paused) {
+            t->paused = false;
+            curl_easy_pause(t->easy, CURLPAUSE_CONT);
+        }
+    }
     int stillRunning = 0;
     curl_multi_perform(multi, &stillRunning);
     int left = 0;

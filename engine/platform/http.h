@@ -9,7 +9,8 @@
 
 namespace gloam {
 
-// Limits of one request, in seconds of real time.
+// Limits of one request, in seconds of real time. Each is clamped to [0.001, 3600]; a value that is
+// not a number takes the default.
 struct HttpOptions {
     float connectTimeout = 10.0f;  ///< [Limit: > 0] to reach the server
     float totalTimeout = 10.0f;    ///< [Limit: > 0] for the whole request, connecting included
@@ -27,6 +28,8 @@ public:
     long Status() const { return status_; }
     // Empty when the request got an answer.
     const std::string& Error() const { return error_; }
+    // Bytes of the body received so far, for progress; the body itself is given when done.
+    std::size_t Received() const { return received_; }
 
 private:
     friend class HttpClient;
@@ -34,6 +37,7 @@ private:
     std::string body_;
     std::string error_;
     long status_ = 0;
+    std::size_t received_ = 0;
     bool done_ = false;
 };
 
@@ -44,6 +48,10 @@ class HttpClient : public EngineSystem {
 public:
     // Bodies larger than this fail rather than fill memory.
     static constexpr std::size_t kMaxBody = 16u << 20;
+    // What one poll takes in of each request's body (give or take one piece as libcurl hands it
+    // over); the rest waits, paused, for the next frames, so a large body costs no frame more than
+    // a millisecond or two.
+    static constexpr std::size_t kBodyPerPoll = 512u << 10;
 
     HttpClient();
     ~HttpClient() override;

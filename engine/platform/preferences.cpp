@@ -17,7 +17,12 @@ namespace gloam {
 // The file holds one object: each key maps to {"int": 1280}, {"float": 0.5} or {"string": "1280x720"}.
 
 PreferenceStore::PreferenceStore(std::filesystem::path file) : file_(std::move(file)) {
-    if (!file_.empty()) Load();
+    if (file_.empty()) return;
+    // Saves killed before their rename leave their temporary files; the file itself is old or new.
+    if (const int removed = RemoveStaleTemporaryFiles(file_); removed > 0)
+        Log::Info(file_.string() + ": removed " + std::to_string(removed) + " temporary file" +
+                  (removed == 1 ? "" : "s") + " of interrupted saves");
+    Load();
 }
 
 void PreferenceStore::Load() {

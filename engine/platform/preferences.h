@@ -18,7 +18,8 @@ namespace gloam {
 // logs one warning naming the file, is renamed to NAME.corrupt (so nothing is lost and nothing
 // overwrites it) and the store starts empty. Save writes a uniquely named temporary file in the
 // same folder, flushes it, renames it over the old file and flushes the folder, so a crash at any
-// moment leaves either the old or the new file whole.
+// moment leaves either the old or the new file whole; the temporary files of saves killed before
+// their rename are removed when the next store on that file is made.
 class PreferenceStore : public EngineSystem {
 public:
     static constexpr const char* kFileName = "preferences.json";

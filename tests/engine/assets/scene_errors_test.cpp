@@ -174,6 +174,18 @@ TEST_F(SceneErrors, MessagesNameTheFileLineObjectAndField) {
         {"layer number out of range",
          R"({"objects": [{"name": "Hall", "layer": 4294967296}]})",
          R"(scenes/x.json:1: objects[0] "Hall": layer: 4294967296 is not a layer number 0 to 31 or a layer name)"},
+        {"child naming a missing template",
+         R"({"objects": [
+    {"name": "Hall", "children": [
+        {"name": "Hinge"},
+        {"name": "Lamp",
+         "template": "lamp"}
+    ]}
+]})",
+         R"(scenes/x.json:5: objects[0].children[1] "Lamp": template: no template "lamp" in templates/)"},
+        {"unnamed object naming a missing template",
+         R"({"objects": [{"template": "../scenes/x"}]})",
+         R"(scenes/x.json:1: objects[0]: template: "../scenes/x" is not a content name)"},
         {"template that includes itself",
          R"({"objects": [{"template": "loop"}]})",
          R"(templates/loop.json:3: root.children[0]: template "loop" includes itself)"},

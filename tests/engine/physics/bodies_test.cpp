@@ -13,6 +13,42 @@ protected:
         Recording(box);
         return box.Owner().AddComponent<PhysicsBody>();
     }
+
+    // A bench held 3 m up: two 1 m legs 2 m apart under a body on "Bench", either on children of it
+    // (with or without a thin box of the bench's own) or as two colliders of the bench itself. A
+    // child trigger reaches 2 m around it; a child ball has a body of its own.
+    enum class Legs { OnChildren, OnChildrenUnderABox, OnTheBody };
+    struct Bench {
+        PhysicsBody* body;
+        BoxCollider* legA;
+        BoxCollider* legB;
+        PhysicsBody* ball;
+    };
+    Bench MakeBench(Legs legs) {
+        SceneObject& bench = Make("Bench");
+        bench.GetTransform().SetPosition({0, 3, 0});
+        auto leg = [&](const char* name, float x) {
+            BoxCollider* box = nullptr;
+            if (legs == Legs::OnTheBody) {
+                box = &bench.AddComponent<BoxCollider>();
+                box->center = {x, 0, 0};
+            } else {
+                box = &Solid<BoxCollider>(name, {x, 3, 0}, &bench);
+            }
+            Recording(*box);
+            return box;
+        };
+        if (legs == Legs::OnChildrenUnderABox) bench.AddComponent<BoxCollider>().size = {1, 0.4f, 0.4f};
+        Bench out{&bench.AddComponent<PhysicsBody>(), leg("LegA", -1), leg("LegB", 1), nullptr};
+        SphereCollider& reach = Solid<SphereCollider>("Reach", {0, 3, 0}, &bench);
+        reach.radius = 2.0f;
+        reach.isTrigger = true;
+        Recording(reach);
+        SphereCollider& ball = Solid<SphereCollider>("Ball", {0, 3, 3}, &bench);
+        ball.radius = 0.25f;
+        out.ball = &ball.Owner().AddComponent<PhysicsBody>();
+        return out;
+    }
 };
 
 TEST_F(Bodies, GravityDropsADynamicBodyOntoTheFloorAndReportsTheLanding) {
@@ -127,6 +163,124 @@ TEST_F(Bodies, ChildCollidersMoveWithTheBodyAndNeverTouchIt) {
     EXPECT_NEAR(handle.GetTransform().Position().y, 0.9f, 0.05f);
     EXPECT_FALSE(Journal::Has("Crate.OnCollision(Handle)"));
     EXPECT_TRUE(Journal::Has("Volume.OnTriggerEnter(Handle)"));  // it counts as moving, for triggers
+}
+
+// A crate that has gone to sleep on a shelf falls once the shelf goes, however it goes.
+TEST_F(Bodies, ASleepingCrateFallsWhenItsSupportGoes) {
+    struct Case {
+        const char* how;
+        void (*remove)(BoxCollider& shelf);
+    };
+    const Case cases[] = {
+        {"destroyed", [](BoxCollider& shelf) { Destroy(shelf.Owner()); }},
+        {"deactivated", [](BoxCollider& shelf) { shelf.Owner().SetActive(false); }},
+        {"collider disabled", [](BoxCollider& shelf) { shelf.SetEnabled(false); }},
+        {"collider destroyed", [](BoxCollider& shelf) { Destroy(shelf); }},
+        {"moved away", [](BoxCollider& shelf) { shelf.GetTransform().SetPosition({10, 1.5f, 0}); }},
+    };
+    for (const Case& c : cases) {
+        BoxCollider& shelf = Box("Shelf", {0, 1.5f, 0}, {2, 1, 2});
+        PhysicsBody& crate = Crate({0, 2.5f, 0});
+        StepPhysics(150);
+        ASSERT_TRUE(crate.IsSleeping()) << c.how;
+        EXPECT_NEAR(crate.GetTransform().Position().y, 2.5f, 0.05f) << c.how;
+        c.remove(shelf);
+        StepPhysics(60);
+        EXPECT_NEAR(crate.GetTransform().Position().y, 0.5f, 0.05f) << c.how;
+        Destroy(crate.Owner());
+        if (SceneObject* left = world.Find("Shelf")) Destroy(*left);
+        StepPhysics();
+    }
+}
+
+TEST_F(Bodies, ABenchStandsOnItsLegsWhereverItsCollidersSit) {
+    const struct {
+        const char* name;
+        Legs legs;
+    } cases[] = {{"legs on children", Legs::OnChildren},
+                 {"legs on children under a box", Legs::OnChildrenUnderABox},
+                 {"legs on the body", Legs::OnTheBody}};
+    for (const auto& c : cases) {
+        const Bench bench = MakeBench(c.legs);
+        const Transform& t = bench.body->GetTransform();
+        StepPhysics(150);
+        EXPECT_NEAR(t.Position().y, 0.5f, 0.03f) << c.name;
+        EXPECT_NEAR(t.Position().x, 0.0f, 0.03f) << c.name;
+        EXPECT_LT(Angle(t.Rotation(), kIdentity), 1.0f) << c.name;
+        StepPhysics(100);
+        EXPECT_NEAR(t.Position().y, 0.5f, 0.03f) << c.name << ": it sinks";
+        // The trigger took no part in the shape but still met the floor; the ball fell on its own.
+        EXPECT_TRUE(Journal::Has("Reach.OnTriggerEnter(Floor)")) << c.name;
+        EXPECT_EQ(bench.ball->MainCollider()->AttachedBody(), bench.ball) << c.name;
+        EXPECT_NEAR(bench.ball->GetTransform().Position().y, 0.25f, 0.03f) << c.name;
+        EXPECT_FALSE(Journal::Has("LegA.OnCollision(LegB)")) << c.name;
+        Destroy(bench.body->Owner());
+        StepPhysics();
+        Journal::Clear();
+    }
+}
+
+// The legs are what contacts and rays name, each with the bench's body; a leg on "Ignore Raycast"
+// is passed by a ray without a mask.
+TEST_F(Bodies, EachLegOfABenchIsAColliderOfItsOwnToContactsAndRays) {
+    Recording(*world.Find("Floor")->GetComponent<BoxCollider>());
+    const Bench bench = MakeBench(Legs::OnChildren);
+    bench.legB->Owner().SetLayer(kIgnoreRaycastLayer);
+    StepPhysics(150);
+    EXPECT_EQ(Journal::Count("Floor.OnCollision(LegA)"), 1);
+    EXPECT_EQ(Journal::Count("Floor.OnCollision(LegB)"), 1);
+    EXPECT_EQ(Journal::Count("LegA.OnCollision(Floor)"), 1);
+    const auto& landings = world.Find("Floor")->GetComponent<ReportRecorder>()->collisions;
+    for (const Collision& landing : landings)
+        EXPECT_EQ(landing.body, landing.collider == bench.ball->MainCollider() ? bench.ball : bench.body);
+
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({-1, 5, 0}, {0, -1, 0}, &hit, 10.0f, kAllLayers, QueryTriggers::Ignore));
+    EXPECT_EQ(hit.collider, bench.legA);
+    EXPECT_EQ(hit.Body(), bench.body);
+    EXPECT_NEAR(hit.point.y, 1.0f, 0.03f);
+    ASSERT_TRUE(Physics::Raycast({1, 5, 0}, {0, -1, 0}, &hit, 10.0f, kAllLayers, QueryTriggers::Ignore));
+    EXPECT_EQ(hit.collider, bench.legB);
+    ASSERT_TRUE(Physics::Raycast({1, 5, 0}, {0, -1, 0}, &hit, 10.0f, kDefaultRaycastLayers, QueryTriggers::Ignore));
+    EXPECT_EQ(hit.collider->Owner().Name(), "Floor");
+
+    const auto solids = QueryTriggers::Ignore;
+    EXPECT_EQ(Physics::OverlapSphere({-1, 0.5f, 0}, 0.2f, kDefaultRaycastLayers, solids),
+              std::vector<Collider*>{bench.legA});
+    EXPECT_TRUE(Physics::OverlapSphere({1, 0.5f, 0}, 0.2f, kDefaultRaycastLayers, solids).empty());
+    EXPECT_EQ(Physics::OverlapSphere({1, 0.5f, 0}, 0.2f, kAllLayers, solids), std::vector<Collider*>{bench.legB});
+}
+
+// Whatever happens to one leg after the bench has settled, the bench takes its new shape: longer
+// legs lift it, a leg gone or raised tips it over.
+TEST_F(Bodies, ChangingALegReshapesTheBench) {
+    const struct {
+        const char* name;
+        void (*change)(const Bench& bench);
+        bool tips;
+    } cases[] = {
+        {"legs grown", [](const Bench& b) { b.legA->size.y = b.legB->size.y = 2.0f; }, false},
+        {"leg disabled", [](const Bench& b) { b.legA->SetEnabled(false); }, true},
+        {"leg deactivated", [](const Bench& b) { b.legA->Owner().SetActive(false); }, true},
+        {"leg destroyed", [](const Bench& b) { Destroy(*b.legA); }, true},
+        {"leg raised", [](const Bench& b) { b.legA->GetTransform().SetLocalPosition({-1, 1, 0}); }, true},
+    };
+    for (const auto& c : cases) {
+        const Bench bench = MakeBench(Legs::OnChildren);
+        const Transform& t = bench.body->GetTransform();
+        StepPhysics(150);
+        ASSERT_NEAR(t.Position().y, 0.5f, 0.03f) << c.name;
+        c.change(bench);
+        StepPhysics(150);
+        if (c.tips) {
+            EXPECT_GT(Angle(t.Rotation(), kIdentity), 15.0f) << c.name;
+        } else {
+            EXPECT_NEAR(t.Position().y, 1.0f, 0.03f) << c.name;
+            EXPECT_LT(Angle(t.Rotation(), kIdentity), 1.0f) << c.name;
+        }
+        Destroy(bench.body->Owner());
+        StepPhysics();
+    }
 }
 
 TEST_F(Bodies, RemovingTheBodyLeavesAStaticCollider) {

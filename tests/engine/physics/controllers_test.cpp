@@ -106,6 +106,23 @@ TEST_F(Controllers, SlidesAlongAWallInsteadOfStopping) {
     EXPECT_TRUE(wallHit);
 }
 
+// A bench's legs are parts of one body; walking into the second one names that leg, not the first.
+TEST_F(Controllers, AHitOnABodyOfSeveralCollidersNamesTheColliderHit) {
+    SceneObject& bench = Make("Bench");
+    bench.GetTransform().SetPosition({0, 0.5f, 3});
+    Solid<BoxCollider>("LegA", {-3, 0.5f, 3}, &bench);
+    Solid<BoxCollider>("LegB", {0, 0.5f, 3}, &bench);
+    bench.AddComponent<PhysicsBody>().constraints = kFreezeAll;
+    StepPhysics();
+    Walk({0, 0, 4});
+    EXPECT_LT(Where().z, 2.5f - controller->radius + 0.01f);
+    std::vector<std::string> names;
+    for (const ControllerHit& h : recorder->hits)
+        if (h.collider != world.Find("Floor")->GetComponent<BoxCollider>()) names.push_back(h.collider->Owner().Name());
+    ASSERT_FALSE(names.empty());
+    for (const std::string& name : names) EXPECT_EQ(name, "LegB");
+}
+
 TEST_F(Controllers, ClimbsAStepLowerThanStepOffsetButNotAHigherOne) {
     struct Case {
         float stepHeight;

@@ -70,13 +70,37 @@ TEST_F(Queries, OverlapSphereListsEachColliderOnceInCreationOrder) {
     SphereCollider& ball = Solid<SphereCollider>("Ball", {0, 0, 3});
     Solid<SphereCollider>("Elsewhere", {0, 50, 0});
     using V = std::vector<std::string>;
-    EXPECT_EQ(names(Physics::OverlapSphere({0, 0, 4}, 2.5f)), (V{"Near", "Middle", "Far", "Ball"}));
+    EXPECT_EQ(names(Physics::OverlapSphere({0, 0, 4}, 2.5f, kAllLayers)), (V{"Near", "Middle", "Far", "Ball"}));
     EXPECT_EQ(names(Physics::OverlapSphere({0, 0, 4}, 2.5f, kDefaultRaycastLayers, QueryTriggers::Ignore)),
               (V{"Far", "Ball"}));
     EXPECT_EQ(names(Physics::OverlapSphere({0, 0, 4}, 2.5f, 1u << 8)), (V{"Far"}));
     EXPECT_EQ(names(Physics::OverlapSphere({0, 0, 4}, 0.4f)), (V{"Middle"}));
     ball.Owner().SetActive(false);
     EXPECT_EQ(names(Physics::OverlapSphere({0, 0, 3}, 0.6f)), (V{}));
+}
+
+// An AI's sight sphere sits on "Ignore Raycast": a query that names no mask never meets it, one
+// whose mask names that layer does.
+TEST_F(Queries, WithoutAMaskQueriesLeaveOutIgnoreRaycast) {
+    SphereCollider& sight = Solid<SphereCollider>("Sight", {0, 0, 1});
+    sight.radius = 0.5f;
+    sight.isTrigger = true;
+    sight.Owner().SetLayer(kIgnoreRaycastLayer);
+    StepPhysics();
+    auto overlap = [](std::vector<Collider*> found) { return found.size() == 1 ? found[0]->Owner().Name() : "nothing"; };
+    RaycastHit hit;
+    const LayerMaskBits ignoreRaycast = LayerMask::GetMask({"Ignore Raycast"});
+
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, &hit));
+    EXPECT_EQ(hit.collider->Owner().Name(), "Middle");
+    EXPECT_FALSE(Physics::Linecast({0, 0, 0}, {0, 0, 3}));
+    EXPECT_EQ(overlap(Physics::OverlapSphere({0, 0, 1}, 0.2f)), "nothing");
+
+    EXPECT_EQ(FirstHit(ignoreRaycast), "Sight");
+    ASSERT_TRUE(Physics::Linecast({0, 0, 0}, {0, 0, 3}, &hit, ignoreRaycast));
+    EXPECT_EQ(hit.collider, &sight);
+    EXPECT_EQ(overlap(Physics::OverlapSphere({0, 0, 1}, 0.2f, ignoreRaycast)), "Sight");
+    EXPECT_EQ(overlap(Physics::OverlapSphere({0, 0, 1}, 0.2f, kAllLayers)), "Sight");
 }
 
 TEST_F(Queries, MeshCollidersAreHitOnTheirTriangles) {

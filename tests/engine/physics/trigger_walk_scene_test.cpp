@@ -76,7 +76,7 @@ TEST(TriggerWalkScene, BadPhysicsSettingsNameTheFileAndTheField) {
         {R"({"physics": {"gravity": [0, "down", 0]}})", "settings.physics.gravity: expected [x, y, z]"},
         {R"({"physics": {"ignoreLayerCollisions": [["Default"]]}})", "settings.physics.ignoreLayerCollisions[0]"},
         {R"({"physics": {"gravty": [0, 0, 0]}})", "settings.physics.gravty: unknown setting"},
-        {R"({"navigation": {"agentRadius": -1}})", "settings.navigation.agentRadius: expected a number >= 0"},
+        {R"({"navigation": {"agentRadius": -1}})", "settings.navigation.agentRadius: expected a number from 0 to 10"},
         {R"({"navigation": {"walkableLayers": ["Nobody"]}})", "settings.navigation.walkableLayers[0]"},
     };
     for (const Case& c : cases) {

@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <thread>
@@ -32,6 +34,13 @@ public:
             for (int i = 0; i < 200 && !stopping; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
             r.set_content("late", "text/plain");
         });
+        server.Get("/late", [](const httplib::Request&, httplib::Response& r) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            r.set_content("late", "text/plain");
+        });
+        server.Get("/big", [](const httplib::Request&, httplib::Response& r) {
+            r.set_content(std::string(kBigBody, 'x'), "text/plain");
+        });
         server.Get("/to-file", [](const httplib::Request&, httplib::Response& r) { r.set_redirect("file:///etc/passwd"); });
         // One request per connection, so that stopping never waits on an idle keep-alive.
         server.set_keep_alive_max_count(1);
@@ -44,6 +53,8 @@ public:
         server.stop();
         thread.join();
     }
+    static constexpr std::size_t kBigBody = 6u << 20;
+
     std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port) + path; }
 
     httplib::Server server;
@@ -102,6 +113,57 @@ TEST(HttpGet, ATimeoutCompletesTheRequestEmpty) {
     ASSERT_TRUE(request->Done());
     EXPECT_EQ(request->Text(), "");
     EXPECT_NE(request->Error(), "");
+}
+
+// Timeouts that do not fit libcurl's milliseconds are clamped: a huge or infinite one waits for a
+// late answer, not a value wrapped round to almost nothing; one that is not a number is the default;
+// zero or less is the shortest limit, never libcurl's "no limit".
+TEST(HttpGet, TimeoutsOutOfRangeAreClamped) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct {
+        float seconds;
+        const char* path;
+        bool answered;
+    } cases[] = {
+        {inf, "/late", true},  {1e30f, "/late", true}, {3e9f, "/late", true}, {std::nanf(""), "/late", true},
+        {0.0f, "/slow", false}, {-5.0f, "/slow", false}, {-inf, "/slow", false},
+    };
+    LocalServer server;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.seconds) + " " + c.path);
+        HttpClient client;
+        HttpOptions options;
+        options.connectTimeout = options.totalTimeout = c.seconds;
+        const auto request = client.Get(server.Url(c.path), options);
+        PollUntilDone(client, *request);
+        ASSERT_TRUE(request->Done());
+        EXPECT_EQ(request->Text(), c.answered ? "late" : "");
+        EXPECT_EQ(request->Error().empty(), c.answered) << request->Error();
+    }
+}
+
+// A large body that is all there at once still comes in a share per poll, so no frame pays for it
+// whole; it is complete in the end.
+TEST(HttpGet, ALargeBodyComesInAShareEachPoll) {
+    LocalServer server;
+    HttpClient client;
+    const auto request = client.Get(server.Url("/big"));
+    std::size_t before = 0, largestStep = 0;
+    int polls = 0;
+    for (; polls < 2000 && !request->Done(); ++polls) {
+        // Long enough between polls for the socket to hold far more than one share.
+        std::this_thread::sleep_for(std::chrono::milliseconds(polls < 5 ? 50 : 2));
+        client.Poll();
+        const std::size_t now = request->Done() ? request->Text().size() : request->Received();
+        largestStep = std::max(largestStep, now - before);
+        before = now;
+    }
+    ASSERT_TRUE(request->Done());
+    EXPECT_EQ(request->Error(), "");
+    EXPECT_EQ(request->Text().size(), LocalServer::kBigBody);
+    // One piece as libcurl hands it over (16 KiB) may go past the share.
+    EXPECT_LE(largestStep, HttpClient::kBodyPerPoll + (16u << 10));
+    EXPECT_GE(polls, static_cast<int>(LocalServer::kBigBody / (HttpClient::kBodyPerPoll + (16u << 10))));
 }
 
 TEST(HttpGet, NothingListeningCompletesTheRequestEmpty) {

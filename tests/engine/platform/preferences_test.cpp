@@ -7,7 +7,15 @@
 #include <sstream>
 #include <string>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <set>
+#include <thread>
 
 #include "engine/core/log.h"
 #include "engine/platform/preferences.h"
@@ -35,6 +43,11 @@ protected:
         std::stringstream s;
         s << in.rdbuf();
         return s.str();
+    }
+    std::set<std::string> Names() const {
+        std::set<std::string> names;
+        for (const auto& e : fs::directory_iterator(folder)) names.insert(e.path().filename().string());
+        return names;
     }
     int FilesInFolder() const {
         int n = 0;
@@ -174,6 +187,82 @@ TEST_F(PreferenceFile, ValuesTheFileCannotHoldDoNotBreakIt) {
     EXPECT_EQ(again.GetFloat("Volume"), 0.5f);
     EXPECT_FALSE(again.HasKey("Gain"));
     EXPECT_TRUE(again.HasKey("Name"));
+}
+
+// Opening the store removes what killed saves left, by their exact name and only when no save
+// holds them; everything else in the folder stays.
+TEST_F(PreferenceFile, OpeningRemovesOnlyTheTemporaryFilesOfKilledSaves) {
+    Write(file, R"({"XRes": {"int": 1280}})");
+    const std::set<std::string> kept = {
+        "preferences.json",
+        ".preferences.json.Live01",       // a save in progress holds it (locked below)
+        ".preferences.json.abc",          // too short
+        ".preferences.json.abcdefg",      // too long
+        ".preferences.json.ab-d_f",       // not letters and digits
+        "preferences.json.a1B2c3",        // no leading dot
+        ".preferences.json.corrupt",      // a set-aside file
+        ".settings.json.a1B2c3",          // another file's
+        ".preferences.json.Dir123",       // a folder
+        ".preferences.json.Link12",       // a link to a file elsewhere
+    };
+    for (const char* stale : {".preferences.json.a1B2c3", ".preferences.json.ZZZZZZ", ".preferences.json.000000"})
+        Write(folder / stale, "{\"half");
+    for (const std::string& name : kept)
+        if (name != "preferences.json") Write(folder / name, "x");
+    fs::remove(folder / ".preferences.json.Dir123");
+    fs::create_directory(folder / ".preferences.json.Dir123");
+    fs::remove(folder / ".preferences.json.Link12");
+    const fs::path elsewhere = folder / ".preferences.json.Dir123" / "target";
+    Write(elsewhere, "keep me");
+    fs::create_symlink(elsewhere, folder / ".preferences.json.Link12");
+    const int live = ::open((folder / ".preferences.json.Live01").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(live, 0);
+    ASSERT_EQ(::flock(live, LOCK_EX), 0);
+
+    LogCapture log;
+    PreferenceStore store(file);
+    ::close(live);
+    EXPECT_EQ(Names(), kept);
+    EXPECT_EQ(Read(elsewhere), "keep me");
+    EXPECT_EQ(store.GetInt("XRes"), 1280);
+    EXPECT_EQ(log.Count(LogLevel::Warning) + log.Count(LogLevel::Error), 0);
+    EXPECT_EQ(log.Count(LogLevel::Info, "removed 3 temporary files"), 1);
+}
+
+// A process killed in the middle of a save leaves the old file or the new one, and the next store
+// on that file leaves no temporary file behind.
+TEST_F(PreferenceFile, SavesKilledMidWriteLeaveAWholeFileAndNoTemporaryFiles) {
+    const std::string big(2 * 1024 * 1024, 'x');
+    auto saving = [&] {
+        for (const auto& e : fs::directory_iterator(folder))
+            if (e.path().filename().string().starts_with(".preferences.json.")) return true;
+        return false;
+    };
+    for (int round = 0; round < 12; ++round) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            PreferenceStore store(file);
+            for (int i = 0;; ++i) {
+                store.SetInt("Saves", i);
+                store.SetString("Long", big);
+                store.Save();
+            }
+        }
+        // Kill it once it has saved at least once, and then while its next save is being written.
+        for (int wait = 0; wait < 25000 && !fs::exists(file); ++wait)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        for (int look = 0; look < 100000 && !saving(); ++look) {
+        }
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        LogCapture log;
+        PreferenceStore store(file);
+        EXPECT_EQ(log.Count(LogLevel::Warning), 0) << "round " << round;
+        EXPECT_EQ(store.GetString("Long"), big) << "round " << round;
+        EXPECT_EQ(Names(), std::set<std::string>{"preferences.json"}) << "round " << round;
+    }
 }
 
 TEST(PreferenceStoreInMemory, WithoutAFileSavingSucceedsAndWritesNothing) {

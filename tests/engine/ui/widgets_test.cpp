@@ -276,5 +276,22 @@ TEST_F(Widgets, TouchButtonsReadAsPressedForOneFrameAndHoldTheirKey) {
     EXPECT_FALSE(Input::GetKey(Key::Space));
 }
 
+TEST_F(Widgets, ATapShorterThanAFramePressesATouchButtonAndItsKey) {
+    auto& jump = ImageWidget("JumpButton", {0, 0}, {100, 100}).Owner().AddComponent<TouchButton>();
+    jump.buttonName = "Jump";
+    jump.key = Key::Space;
+    runtime.GetInput().FeedPointerMove({50, 50});
+    runtime.GetInput().FeedPointerButton(true);
+    runtime.GetInput().FeedPointerButton(false);
+    std::string seen;
+    for (int i = 0; i < 4; ++i) {
+        Step();
+        seen += Input::TouchButtonPressed("Jump") ? 'T' : '.';
+        seen += Input::GetKeyDown(Key::Space) ? 'D' : Input::GetKeyUp(Key::Space) ? 'U' : '.';
+    }
+    // Pressed in the first frame, seen in the second; released in the second, seen in the third.
+    EXPECT_EQ(seen, "..TD.U..");
+}
+
 }  // namespace
 }  // namespace gloam::test

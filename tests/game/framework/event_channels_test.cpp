@@ -47,7 +47,8 @@ TEST_F(ChannelsTest, AnAnalyticChannelReportsItselfAndRemembersIt) {
         {"one time", true, true, "{}", 1, true},
         {"one time, already reported", true, true, R"({"Gate": true})", 0, true},
         {"one time, stored false", true, true, R"({"Gate": false})", 1, true},
-        {"every raise", true, false, R"({"Gate": true})", 3, true},
+        {"every raise", true, false, "{}", 3, true},
+        {"every raise, already reported", true, false, R"({"Gate": true})", 3, true},
         {"not analytic", false, true, "{}", 0, false},
     };
     for (const Case& c : cases) {

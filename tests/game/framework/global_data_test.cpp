@@ -1,6 +1,8 @@
 // The service holder: start-up from the configuration, its stand-ins for a broken configuration,
 // pause forwarding, survival across scene loads, and the level-start handler.
 
+#include "engine/platform/analytics_sdk.h"
+#include "game/framework/Modules/Scriptable/event_channels.h"
 #include "game/framework/game_configuration.h"
 #include "game/framework/level_load_handler.h"
 #include "game/services/editor_save_provider.h"
@@ -112,6 +114,33 @@ TEST_F(GlobalDataTest, ABrokenConfigurationIsReportedOnceAndEveryServiceStaysSaf
                             : std::vector<std::string>{};
         EXPECT_EQ(Take(), expected);
     }
+}
+
+// The game's own configuration and the assets it names, with two of the ads provider's channels made
+// one-time analytic channels and one of them already reported in the stored data. The channels are
+// enabled while the configuration loads, before the holder has its save provider; the mark must
+// still be found.
+TEST_F(GlobalDataTest, TheConfiguredAdsProvidersOneTimeChannelsReportOnceAcrossRuns) {
+    std::filesystem::copy(std::filesystem::path(GLOAM_SOURCE_CONTENT) / "assets", content.Path() / "assets",
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    const char* oneTime = R"({"type": "VoidEventChannel", "fields": {"analytic": true, "oneTime": true}})";
+    Asset("OnInterShowed", oneTime);
+    Asset("OnInterRequested", oneTime);
+    Asset("EditorSaveProvider", R"({"type": "EditorSaveProvider", "fields": {
+        "saveData": {"boolSaveDict": {"OnInterShowed": true}}}})");
+    Start();
+    ASSERT_EQ(log.Count(gloam::LogLevel::Error), 0);
+    auto& config = Load<CorvaneFramework::GameConfiguration>("GAME_CONFIG");
+    ASSERT_EQ(config.SaveProvider(), &Load<CorvaneFramework::EditorSaveProvider>("EditorSaveProvider"));
+    ASSERT_EQ(&GlobalData::Ads(), config.AdsProvider());
+    for (int i = 0; i < 2; ++i) {
+        GlobalData::Ads().OnInterShowed->Invoke();
+        GlobalData::Ads().OnInterRequested->Invoke();
+    }
+    EXPECT_EQ(World().GetSystem<gloam::AnalyticsSdk>()->Recorded(),
+              (std::vector<std::string>{R"({"event":"OnInterRequested"})"}));
+    bool reported = false;
+    EXPECT_TRUE(GlobalData::Saves().TryGetBool("OnInterRequested", reported) && reported);
 }
 
 TEST(GlobalDataWithoutStartUp, ServicesDoNothingBeforeTheHolderExists) {

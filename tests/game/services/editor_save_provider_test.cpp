@@ -57,21 +57,28 @@ TEST(EditorSaveProvider, EachTypeHasItsOwnMapAndTheLastWriteWins) {
     EXPECT_EQ(p.saveData.intSaveDict.size(), 1u);
 }
 
-TEST(EditorSaveProvider, SavesCountAndStampAndResetEmptiesTheMapsWithOneSave) {
+TEST(EditorSaveProvider, SavesCountThenRaiseThenStampAndResetEmptiesTheMapsWithOneSave) {
+    using Clock = std::chrono::system_clock;
     EditorSaveProvider p;
-    const auto made = p.LastSave;
+    // A stamp long past, so that a save that never stamps is seen.
+    const Clock::time_point old{};
+    p.LastSave = old;
+    const auto beforeFirst = Clock::now();
     p.Save();  // no listener
     EXPECT_EQ(p.SavesCount, 1);
-    EXPECT_GE(p.LastSave, made);
+    EXPECT_GE(p.LastSave, beforeFirst);
     FillEveryMap(p);
-    int before = 0;
+    p.LastSave = old;
+    std::vector<std::string> seen;
     p.OnBeforeSave.Add([&] {
-        ++before;
-        EXPECT_TRUE(Empty(p.saveData)) << "the data is reset before the save";
+        seen.push_back("count " + std::to_string(p.SavesCount) + (p.LastSave == old ? ", not stamped" : ", stamped") +
+                       (Empty(p.saveData) ? ", empty" : ", full"));
     });
+    const auto beforeReset = Clock::now();
     p.ResetSave();
-    EXPECT_EQ(before, 1);
+    EXPECT_EQ(seen, (std::vector<std::string>{"count 2, not stamped, empty"}));
     EXPECT_EQ(p.SavesCount, 2);
+    EXPECT_GE(p.LastSave, beforeReset);
     EXPECT_TRUE(Empty(p.saveData));
     EXPECT_FALSE(p.SavingInProgress);
 }

@@ -24,13 +24,13 @@ void VoidEventChannel::Describe(gloam::Schema& s) {
 }
 
 void VoidEventChannel::OnEnable() {
-    if (!analytic || channel_analytics::AlreadyReported(Name(), oneTime)) return;
+    if (!analytic) return;
     analyticsListener_ = _action.Add([this] { AnalyticsListener(); });
 }
 
 void VoidEventChannel::AnalyticsListener() {
     if (oneTime) _action.Remove(analyticsListener_);
-    channel_analytics::Report(Name());
+    if (!channel_analytics::AlreadyReported(Name(), oneTime)) channel_analytics::Report(Name());
 }
 
 void VoidEventInvoker::Describe(gloam::Schema& s) {

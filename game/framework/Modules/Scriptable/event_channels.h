@@ -10,7 +10,9 @@
 namespace CorvaneFramework {
 
 // How a channel reports itself to analytics: a design event named after the channel asset, and the
-// mark "reported" stored as true under that name in the save service.
+// mark "reported" stored as true under that name in the save service. A one-time channel reads the
+// mark at its first raise, not when it is enabled: channels named by the configured providers are
+// enabled while the configuration loads, before the service holder has its save provider.
 namespace channel_analytics {
 // Whether a one-time channel was reported in an earlier raise (the save service holds true).
 bool AlreadyReported(const std::string& channelName, bool oneTime);
@@ -54,10 +56,10 @@ public:
         s.Field("oneTime", oneTime);
     }
     void OnEnable() override {
-        if (!analytic || channel_analytics::AlreadyReported(Name(), oneTime)) return;
+        if (!analytic) return;
         analyticsListener_ = Action.Add([this](const T&) {
             if (oneTime) Action.Remove(analyticsListener_);
-            channel_analytics::Report(Name());
+            if (!channel_analytics::AlreadyReported(Name(), oneTime)) channel_analytics::Report(Name());
         });
     }
 
