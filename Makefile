@@ -8,7 +8,7 @@ ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
 CONFIGURE = cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: play test test-sanitize bench setup setup-play configure build clean
+.PHONY: play test test-sanitize fuzz-smoke bench setup setup-play configure build clean
 
 play: setup-play
 	$(CONFIGURE) -DGLOAM_TESTS=OFF -DGLOAM_BENCH=OFF
@@ -26,6 +26,13 @@ test-sanitize: setup
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan.supp \
 	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+
+# The fuzz targets of the sanitizer build, each for FUZZ_SECONDS on its seed corpus; any crash or
+# sanitizer finding fails. Run after test-sanitize, which configures and builds them.
+FUZZ_SECONDS ?= 20
+fuzz-smoke:
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	./tools/fuzz_smoke.sh $(ASAN_BUILD) $(FUZZ_SECONDS)
 
 bench: build
 	./$(BUILD)/bench/gloam_bench

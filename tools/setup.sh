@@ -9,8 +9,8 @@ set -euo pipefail
 # pkg_check_modules of the build), the Mesa OpenGL and EGL drivers and the default font.
 play=(
   cmake ninja-build g++ pkg-config
-  libglm-dev nlohmann-json3-dev libcli11-dev libstb-dev libbullet-dev librecast-dev
-  libsdl2-dev libopenal-dev libvorbis-dev libcurl4-openssl-dev libepoxy-dev libtinygltf-dev
+  libglm-dev nlohmann-json3-dev libcli11-dev libstb-dev zlib1g-dev libbullet-dev librecast-dev
+  libsdl2-dev libopenal-dev libvorbis-dev libcurl4-openssl-dev libfreetype-dev libepoxy-dev libtinygltf-dev
   libegl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri fonts-dejavu-core
 )
 # GoogleTest, Google Benchmark, clang with its sanitizer runtime, and cpp-httplib for the loopback

@@ -10,9 +10,12 @@
 
 namespace gloam {
 
+// The largest picture read from a file, in pixels on a side (256 MiB of pixels at most).
+inline constexpr int kMaxTextureSide = 8192;
+
 // A picture: 8-bit RGBA pixels, rows from the top. Loaded by name from textures/NAME.png (or .jpg,
 // .tga, .bmp) of the content, or made in code. The renderer uploads it and uploads it again when
-// its revision changes.
+// its revision changes. A file over kMaxTextureSide on a side is refused before it is decoded.
 class Texture : public DataAsset {
 public:
     void Describe(Schema& s) override;

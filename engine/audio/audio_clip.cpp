@@ -1,13 +1,11 @@
 #include "engine/audio/audio_clip.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 
-#define STB_VORBIS_HEADER_ONLY
-#include <stb/stb_vorbis.h>
+#include <vorbis/vorbisfile.h>
 
 #include "engine/assets/json_document.h"
 #include "engine/core/log.h"
@@ -24,6 +22,61 @@ std::uint16_t U16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0
 
 constexpr std::uint16_t kFormatPcm = 1;
 constexpr std::uint16_t kFormatExtensible = 0xFFFE;
+constexpr int kMaxFrequency = 384000;
+// At most 64 Mi samples (128 MiB) per sound, about twelve minutes of 44.1 kHz stereo: a file's
+// header can announce any length, and nothing is allocated before it is checked against this.
+constexpr std::int64_t kMaxSamples = std::int64_t{1} << 26;
+
+// An Ogg Vorbis file opened with the reference decoder, closed when it goes.
+class VorbisFile {
+public:
+    explicit VorbisFile(const std::filesystem::path& file) { open_ = ov_fopen(file.c_str(), &vf_) == 0; }
+    ~VorbisFile() {
+        if (open_) ov_clear(&vf_);
+    }
+    VorbisFile(const VorbisFile&) = delete;
+    VorbisFile& operator=(const VorbisFile&) = delete;
+
+    bool Open() const { return open_; }
+    OggVorbis_File* Get() { return &vf_; }
+
+private:
+    OggVorbis_File vf_{};
+    bool open_ = false;
+};
+
+// The format of an opened stream, checked against what the clips hold; throws ContentError.
+struct OggFormat {
+    int channels = 0;
+    int frequency = 0;
+    std::int64_t frames = 0;
+};
+OggFormat CheckOggFormat(VorbisFile& file, const std::string& label) {
+    const vorbis_info* info = ov_info(file.Get(), -1);
+    if (!info) throw ContentError(label + ": the Vorbis stream has no header");
+    OggFormat out;
+    out.channels = info->channels;
+    if (out.channels != 1 && out.channels != 2)
+        throw ContentError(label + ": " + std::to_string(out.channels) + " channels; only mono and stereo are read");
+    if (info->rate <= 0 || info->rate > kMaxFrequency)
+        throw ContentError(label + ": a sample rate of " + std::to_string(info->rate) + " Hz");
+    out.frequency = static_cast<int>(info->rate);
+    // Every link of a chained file must have the first one's layout, or the samples would be read
+    // with the wrong number of channels.
+    const long links = ov_streams(file.Get());
+    for (long link = 1; link < links; ++link) {
+        const vorbis_info* other = ov_info(file.Get(), static_cast<int>(link));
+        if (!other || other->channels != info->channels || other->rate != info->rate)
+            throw ContentError(label + ": link " + std::to_string(link) + " of the stream changes its channels or rate");
+    }
+    const ogg_int64_t frames = ov_pcm_total(file.Get(), -1);
+    if (frames <= 0) throw ContentError(label + ": the stream has no length");
+    if (frames > kMaxSamples / out.channels)
+        throw ContentError(label + ": " + std::to_string(frames) + " frames; at most " +
+                           std::to_string(kMaxSamples / out.channels) + " are read");
+    out.frames = frames;
+    return out;
+}
 
 }  // namespace
 
@@ -58,7 +111,7 @@ WavData ParseWav(std::span<const std::uint8_t> bytes, const std::string& label) 
                 fail("fmt chunk: " + std::to_string(out.channels) + " channels; only mono and stereo are read");
             if (bits != 8 && bits != 16)
                 fail("fmt chunk: " + std::to_string(bits) + " bits per sample; only 8 and 16 are read");
-            if (out.frequency <= 0 || out.frequency > 384000)
+            if (out.frequency <= 0 || out.frequency > kMaxFrequency)
                 fail("fmt chunk: a sample rate of " + std::to_string(out.frequency) + " Hz");
             if (blockAlign != out.channels * bits / 8)
                 fail("fmt chunk: a block size of " + std::to_string(blockAlign) + " bytes for " +
@@ -100,16 +153,10 @@ void AudioClip::SetFormat(int channels, int frequency, std::int64_t frames) {
 
 void AudioClip::LoadFile(const std::filesystem::path& file, const std::string& label) {
     if (file.extension() == ".ogg") {
-        int error = 0;
-        stb_vorbis* v = stb_vorbis_open_filename(file.c_str(), &error, nullptr);
-        if (!v) throw ContentError(label + ": not an Ogg Vorbis file that can be read (error " + std::to_string(error) + ")");
-        const stb_vorbis_info info = stb_vorbis_get_info(v);
-        const unsigned frames = stb_vorbis_stream_length_in_samples(v);
-        stb_vorbis_close(v);
-        if (info.channels < 1 || info.channels > 2)
-            throw ContentError(label + ": " + std::to_string(info.channels) + " channels; only mono and stereo are read");
-        if (info.sample_rate == 0 || frames == 0) throw ContentError(label + ": the stream has no length");
-        SetFormat(info.channels, static_cast<int>(info.sample_rate), frames);
+        VorbisFile ogg(file);
+        if (!ogg.Open()) throw ContentError(label + ": not an Ogg Vorbis file that can be read");
+        const OggFormat format = CheckOggFormat(ogg, label);
+        SetFormat(format.channels, format.frequency, format.frames);
         oggFile_ = file;
         label_ = label;
         samples_.clear();
@@ -139,17 +186,42 @@ void AudioClip::MakeSilent(float seconds, int frequency, int channels) {
 const std::vector<std::int16_t>& AudioClip::Samples() const {
     if (decoded_) return samples_;
     decoded_ = true;
-    int channels = 0;
-    int rate = 0;
-    short* output = nullptr;
-    const int frames = stb_vorbis_decode_filename(oggFile_.c_str(), &channels, &rate, &output);
-    if (frames < 0 || !output) {
-        Log::Error(label_ + ": the Vorbis stream cannot be decoded");
-    } else {
-        samples_.assign(output, output + static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels));
+    try {
+        samples_ = DecodeOgg();
+    } catch (const ContentError& e) {
+        samples_.clear();
+        Log::Error(e.what());
     }
-    std::free(output);
     return samples_;
+}
+
+std::vector<std::int16_t> AudioClip::DecodeOgg() const {
+    VorbisFile ogg(oggFile_);
+    if (!ogg.Open()) throw ContentError(label_ + ": the Vorbis stream cannot be decoded");
+    const OggFormat format = CheckOggFormat(ogg, label_);
+    if (format.channels != channels_ || format.frequency != frequency_)
+        throw ContentError(label_ + ": the file changed since it was loaded");
+    // The length announced at load is the most that is kept: a stream whose pages lie about their
+    // positions can decode to more than it announced.
+    const auto budget = static_cast<std::size_t>(frames_ * channels_);
+    std::vector<std::int16_t> out;
+    out.reserve(budget);
+    char buffer[8192];
+    int section = 0;
+    while (out.size() < budget) {
+        const long got = ov_read(ogg.Get(), buffer, sizeof buffer, 0, 2, 1, &section);
+        if (got == 0) break;
+        if (got == OV_HOLE) continue;  // a gap in the data: the decoder picks up after it
+        if (got < 0) throw ContentError(label_ + ": the Vorbis stream cannot be decoded (error " + std::to_string(got) + ")");
+        const vorbis_info* info = ov_info(ogg.Get(), section);
+        if (!info || info->channels != channels_)
+            throw ContentError(label_ + ": a link of the stream changes its channels");
+        const std::size_t samples = std::min(static_cast<std::size_t>(got) / 2, budget - out.size());
+        const std::size_t at = out.size();
+        out.resize(at + samples);
+        std::memcpy(out.data() + at, buffer, samples * 2);
+    }
+    return out;
 }
 
 }  // namespace gloam

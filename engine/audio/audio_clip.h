@@ -12,7 +12,7 @@ namespace gloam {
 
 // A sound, loaded by name from sounds/NAME.wav (PCM, 8 or 16 bits, mono or stereo) or sounds/NAME.ogg
 // (Vorbis) of the content, or made in code. Its length is known at load; the samples of an Ogg file
-// are decoded only when a sound device first needs them.
+// are decoded only when a sound device first needs them. A sound holds at most 64 Mi samples.
 class AudioClip : public DataAsset {
 public:
     void Describe(Schema& s) override;
@@ -30,6 +30,8 @@ public:
 
 private:
     void SetFormat(int channels, int frequency, std::int64_t frames);
+    // The samples of oggFile_, at most the frames announced at load; throws ContentError.
+    std::vector<std::int16_t> DecodeOgg() const;
 
     float length_ = 0.0f;
     int channels_ = 1;

@@ -5,7 +5,9 @@
 #include <fstream>
 #include <iterator>
 
-#include <stb/stb_truetype.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
 
 #include "engine/assets/json_document.h"
 
@@ -115,16 +117,109 @@ std::vector<GlyphQuad> FontAtlas::Layout(std::string_view utf8, const GuiRect& r
     return out;
 }
 
+namespace {
+
+// FreeType's library handle, one per font: a face belongs to the library it was opened with.
+struct FreeType {
+    FT_Library library = nullptr;
+    FreeType() {
+        if (FT_Init_FreeType(&library) != 0) library = nullptr;
+    }
+    ~FreeType() {
+        if (library) FT_Done_FreeType(library);
+    }
+};
+
+// The character ranges baked into every atlas: Latin, Latin-1, Cyrillic and general punctuation.
+struct Range {
+    char32_t first;
+    int count;
+};
+constexpr Range kRanges[] = {{32, 95}, {160, 96}, {0x400, 0x60}, {0x2010, 0x20}};
+
+constexpr int kMaxAtlasSide = 4096;
+
+// A glyph's coverage as FreeType rendered it, before it is placed in the atlas.
+struct Rendered {
+    char32_t code;
+    int width, height;  ///< pixels
+    int left, top;      ///< from the pen to the picture's top left corner, y up
+    float advance;      ///< pixels
+    std::vector<std::uint8_t> alpha;
+};
+
+// The glyphs of every range rendered at `pixelSize`; none when the face cannot take that size.
+std::vector<Rendered> RenderGlyphs(FT_Face face, int pixelSize) {
+    // The pixel size is the height from the lowest descender to the highest ascender, as the
+    // layout's line height assumes.
+    FT_Size_RequestRec request{};
+    request.type = FT_SIZE_REQUEST_TYPE_REAL_DIM;
+    request.height = static_cast<FT_Long>(pixelSize) * 64;
+    std::vector<Rendered> rendered;
+    if (FT_Request_Size(face, &request) != 0) return rendered;
+    for (const Range& range : kRanges)
+        for (int i = 0; i < range.count; ++i) {
+            const char32_t code = range.first + static_cast<char32_t>(i);
+            const FT_UInt index = FT_Get_Char_Index(face, code);
+            if (index == 0 && code != U' ') continue;
+            if (FT_Load_Glyph(face, index, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) continue;
+            const FT_GlyphSlot slot = face->glyph;
+            if (slot->format != FT_GLYPH_FORMAT_OUTLINE) continue;
+            // A glyph's outline can reach far past its em square; one that would render larger
+            // than a few ems is left out rather than rendered.
+            FT_BBox box;
+            FT_Outline_Get_CBox(&slot->outline, &box);
+            const FT_Pos limit = static_cast<FT_Pos>(pixelSize) * 8 * 64;
+            if (box.xMax - box.xMin > limit || box.yMax - box.yMin > limit) continue;
+            if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) continue;
+            const FT_Bitmap& bitmap = slot->bitmap;
+            // Only 8-bit coverage is baked.
+            if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY && bitmap.rows > 0) continue;
+            Rendered r{code, static_cast<int>(bitmap.width), static_cast<int>(bitmap.rows), slot->bitmap_left,
+                       slot->bitmap_top, static_cast<float>(slot->advance.x) / 64.0f, {}};
+            r.alpha.resize(static_cast<std::size_t>(r.width) * static_cast<std::size_t>(r.height));
+            for (int y = 0; y < r.height; ++y) {
+                const unsigned char* row = bitmap.pitch >= 0 ? bitmap.buffer + static_cast<std::ptrdiff_t>(y) * bitmap.pitch
+                                                             : bitmap.buffer + static_cast<std::ptrdiff_t>(r.height - 1 - y) * -bitmap.pitch;
+                std::copy(row, row + r.width, r.alpha.begin() + static_cast<std::ptrdiff_t>(y) * r.width);
+            }
+            rendered.push_back(std::move(r));
+        }
+
+    return rendered;
+}
+
+}  // namespace
+
+struct Font::Face {
+    FreeType freeType;
+    FT_Face face = nullptr;
+    ~Face() {
+        if (face) FT_Done_Face(face);
+    }
+};
+
+Font::Font() = default;
+Font::~Font() = default;
+
 std::unique_ptr<Font> Font::Load(const std::filesystem::path& file, const std::string& label) {
     std::ifstream in(file, std::ios::binary);
     if (!in) throw ContentError(label + ": no such font file");
-    auto font = std::make_unique<Font>();
+    auto font = std::unique_ptr<Font>(new Font());
     font->data_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     font->label_ = label;
-    stbtt_fontinfo info;
-    if (font->data_.empty() || stbtt_GetNumberOfFonts(font->data_.data()) < 1 ||
-        !stbtt_InitFont(&info, font->data_.data(), stbtt_GetFontOffsetForIndex(font->data_.data(), 0)))
+    font->face_ = std::make_unique<Face>();
+    Face& f = *font->face_;
+    // FreeType reads the bytes in place; they live as long as the font.
+    if (!f.freeType.library || font->data_.empty() ||
+        FT_New_Memory_Face(f.freeType.library, font->data_.data(), static_cast<FT_Long>(font->data_.size()), 0, &f.face) != 0 ||
+        !FT_IS_SCALABLE(f.face))
         throw ContentError(label + ": not a TrueType font that can be read");
+    if (f.face->units_per_EM == 0 || f.face->ascender <= f.face->descender)
+        throw ContentError(label + ": the font has no usable metrics");
+    bool latin = false;
+    for (char32_t c = U'A'; c <= U'z' && !latin; ++c) latin = FT_Get_Char_Index(f.face, c) != 0;
+    if (!latin) throw ContentError(label + ": the font has no Latin glyphs");
     return font;
 }
 
@@ -132,57 +227,58 @@ const FontAtlas& Font::Atlas(int pixelSize) {
     pixelSize = std::clamp(pixelSize, 4, 160);
     if (auto it = atlases_.find(pixelSize); it != atlases_.end()) return *it->second;
 
-    struct Range {
-        int first;
-        int count;
-    };
-    static constexpr Range kRanges[] = {{32, 95}, {160, 96}, {0x400, 0x60}, {0x2010, 0x20}};
-    constexpr int kRangeCount = 4;
+    FT_Face face = face_->face;
+    const std::vector<Rendered> rendered = RenderGlyphs(face, pixelSize);
+
     auto atlas = std::make_unique<FontAtlas>();
     atlas->pixelSize = pixelSize;
-    std::vector<stbtt_packedchar> packed[kRangeCount];
+    atlas->ascent = static_cast<float>(face->size->metrics.ascender) / 64.0f;
+    atlas->lineHeight = static_cast<float>(face->size->metrics.height) / 64.0f;
+    // Shelves of glyphs, one pixel apart, in the smallest square from 256 up that holds them all;
+    // what the largest square cannot hold is left out (and drawn as '?').
     for (int size = 256;; size *= 2) {
         atlas->width = size;
         atlas->height = size;
-        atlas->alpha.assign(static_cast<std::size_t>(size) * static_cast<std::size_t>(size), 0);
-        stbtt_pack_context pc;
-        if (!stbtt_PackBegin(&pc, atlas->alpha.data(), size, size, 0, 1, nullptr))
-            throw ContentError(label_ + ": cannot bake the font");
-        stbtt_pack_range ranges[kRangeCount];
-        for (int r = 0; r < kRangeCount; ++r) {
-            packed[r].assign(static_cast<std::size_t>(kRanges[r].count), stbtt_packedchar{});
-            ranges[r] = stbtt_pack_range{};
-            ranges[r].font_size = static_cast<float>(pixelSize);
-            ranges[r].first_unicode_codepoint_in_range = kRanges[r].first;
-            ranges[r].num_chars = kRanges[r].count;
-            ranges[r].chardata_for_range = packed[r].data();
+        atlas->glyphs_.clear();
+        int x = 1;
+        int y = 1;
+        int shelf = 0;
+        bool fits = true;
+        for (const Rendered& r : rendered) {
+            if (x + r.width + 1 > size) {
+                x = 1;
+                y += shelf + 1;
+                shelf = 0;
+            }
+            if (r.width + 2 > size || y + r.height + 1 > size) {
+                fits = false;
+                if (size < kMaxAtlasSide) break;
+                continue;
+            }
+            const float w = static_cast<float>(size);
+            atlas->glyphs_[r.code] = FontAtlas::Glyph{
+                static_cast<float>(r.left), static_cast<float>(-r.top), static_cast<float>(r.left + r.width),
+                static_cast<float>(r.height - r.top), static_cast<float>(x) / w, static_cast<float>(y) / w,
+                static_cast<float>(x + r.width) / w, static_cast<float>(y + r.height) / w, r.advance};
+            x += r.width + 1;
+            shelf = std::max(shelf, r.height);
         }
-        const int ok = stbtt_PackFontRanges(&pc, data_.data(), 0, ranges, kRangeCount);
-        stbtt_PackEnd(&pc);
-        if (ok || size >= 4096) break;
+        if (!fits && size < kMaxAtlasSide) continue;
+        break;
     }
-    stbtt_fontinfo info;
-    stbtt_InitFont(&info, data_.data(), stbtt_GetFontOffsetForIndex(data_.data(), 0));
-    const float scale = stbtt_ScaleForPixelHeight(&info, static_cast<float>(pixelSize));
-    int ascent = 0;
-    int descent = 0;
-    int gap = 0;
-    stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
-    atlas->ascent = static_cast<float>(ascent) * scale;
-    atlas->lineHeight = static_cast<float>(ascent - descent + gap) * scale;
-    for (int r = 0; r < kRangeCount; ++r)
-        for (int i = 0; i < kRanges[r].count; ++i) {
-            const stbtt_packedchar& p = packed[r][static_cast<std::size_t>(i)];
-            const auto cp = static_cast<char32_t>(kRanges[r].first + i);
-            if (stbtt_FindGlyphIndex(&info, static_cast<int>(cp)) == 0 && cp != U' ') continue;
-            const float w = static_cast<float>(atlas->width);
-            const float h = static_cast<float>(atlas->height);
-            atlas->glyphs_[cp] = FontAtlas::Glyph{p.xoff, p.yoff, p.xoff2, p.yoff2,
-                                                  static_cast<float>(p.x0) / w, static_cast<float>(p.y0) / h,
-                                                  static_cast<float>(p.x1) / w, static_cast<float>(p.y1) / h,
-                                                  p.xadvance};
-        }
-    if (atlas->glyphs_.empty()) throw ContentError(label_ + ": the font has no Latin glyphs");
+    atlas->alpha.assign(static_cast<std::size_t>(atlas->width) * static_cast<std::size_t>(atlas->height), 0);
+    for (const Rendered& r : rendered) {
+        const auto placed = atlas->glyphs_.find(r.code);
+        if (placed == atlas->glyphs_.end()) continue;
+        const FontAtlas::Glyph& g = placed->second;
+        const int x0 = static_cast<int>(std::lround(g.s0 * static_cast<float>(atlas->width)));
+        const int y0 = static_cast<int>(std::lround(g.t0 * static_cast<float>(atlas->height)));
+        for (int y = 0; y < r.height; ++y)
+            std::copy_n(r.alpha.begin() + static_cast<std::ptrdiff_t>(y) * r.width, r.width,
+                        atlas->alpha.begin() + static_cast<std::ptrdiff_t>(y0 + y) * atlas->width + x0);
+    }
+    // Text always has a glyph to fall back on, if only an empty one.
+    if (atlas->glyphs_.empty()) atlas->glyphs_[U'?'] = FontAtlas::Glyph{};
     return *atlases_.emplace(pixelSize, std::move(atlas)).first->second;
 }
 

@@ -47,14 +47,23 @@ private:
 };
 
 // A TrueType font file with its atlases, baked on first use of each size.
+// Fonts are read with FreeType, which checks every table of the file against its size.
 class Font {
 public:
-    // Reads a .ttf file; throws ContentError naming `label` when it cannot be read.
+    // Reads a .ttf file; throws ContentError naming `label` when it cannot be read or maps no Latin
+    // letter.
     static std::unique_ptr<Font> Load(const std::filesystem::path& file, const std::string& label);
+    ~Font();
+    // The glyphs at that size (4 to 160 pixels), baked on first use. Never fails: a glyph that
+    // cannot be rendered or placed is left out, and text falls back to '?'.
     const FontAtlas& Atlas(int pixelSize);
 
 private:
+    struct Face;
+    Font();
+
     std::vector<unsigned char> data_;
+    std::unique_ptr<Face> face_;
     std::string label_;
     std::map<int, std::unique_ptr<FontAtlas>> atlases_;
 };

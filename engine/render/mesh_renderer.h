@@ -1,30 +1,18 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
+#include <span>
 #include <string>
-#include <vector>
 
 #include "engine/assets/texture.h"
 #include "engine/core/component.h"
 #include "engine/core/data_asset.h"
 #include "engine/core/math.h"
+#include "engine/render/model.h"
 
 namespace gloam {
 
 class SceneObject;
-
-// Triangles in an object's own space: positions, normals and texture coordinates per vertex (v up
-// from the bottom of the picture), three indices per triangle.
-struct MeshData {
-    std::vector<Vec3> positions;
-    std::vector<Vec3> normals;
-    std::vector<Vec2> uvs;
-    std::vector<std::uint32_t> indices;
-
-    Vec3 BoundsMin() const;
-    Vec3 BoundsMax() const;
-};
 
 enum class Primitive { None, Cube, Sphere, Capsule, Cylinder, Plane, Quad };
 std::span<const EnumMember> EnumMembers(Primitive);
@@ -33,20 +21,6 @@ std::span<const EnumMember> EnumMembers(Primitive);
 // cylinder 2 m tall and 1 m across, a 10 m x 10 m plane facing up and a 1 m quad facing -Z (seen
 // by a camera looking along +Z). Built once and shared.
 const MeshData& PrimitiveMesh(Primitive primitive);
-
-// A mesh from a glTF 2.0 file (models/NAME.gltf or .glb): the triangles of every mesh of its default
-// scene, placed by their nodes, merged into one mesh. Its look comes from the renderer's material;
-// the file's materials and pictures are not read.
-class Model : public DataAsset {
-public:
-    void Describe(Schema& s) override;
-    void LoadFile(const std::filesystem::path& file, const std::string& label);
-    const MeshData& Mesh() const { return mesh_; }
-
-private:
-    MeshData mesh_;
-    int triangles_ = 0;
-};
 
 // How a surface is drawn. The shader is chosen by name: "Standard" (lit, the default), "Unlit" and
 // "Transparent/Diffuse" (lit, blended by its alpha). Each renderer has its own copy, so changing one

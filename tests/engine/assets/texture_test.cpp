@@ -48,5 +48,35 @@ TEST(TextureFiles, ABrokenOrMissingPictureIsAnErrorNamingTheFile) {
     EXPECT_THROW(loader.LoadAsset("Nowhere"), gloam::ContentError);
 }
 
+TEST(TextureFiles, PicturesUpToTheSideLimitLoadAndLargerOnesAreRefusedBeforeDecoding) {
+    struct Case {
+        int width;
+        int height;
+        bool loads;
+    };
+    const Case cases[] = {{gloam::kMaxTextureSide, 1, true}, {gloam::kMaxTextureSide + 1, 1, false},
+                          {1, gloam::kMaxTextureSide + 1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        TempFolder content("texture-limit");
+        fs::create_directories(content.Path() / "textures");
+        const std::vector<unsigned char> grey(static_cast<std::size_t>(c.width) * static_cast<std::size_t>(c.height), 90);
+        ASSERT_NE(stbi_write_png((content.Path() / "textures" / "Wide.png").c_str(), c.width, c.height, 1, grey.data(), c.width), 0);
+        gloam::Runtime runtime(OptionsFor(content.Path()));
+        try {
+            auto& texture = dynamic_cast<Texture&>(runtime.GetContent().LoadAsset("Wide"));
+            EXPECT_TRUE(c.loads);
+            EXPECT_EQ(texture.Width(), c.width);
+            EXPECT_EQ(texture.Pixels().size(), grey.size() * 4);
+        } catch (const gloam::ContentError& e) {
+            EXPECT_FALSE(c.loads) << e.what();
+            EXPECT_NE(std::string(e.what()).find("textures/Wide.png: " + std::to_string(c.width) + " x " +
+                                                 std::to_string(c.height) + " pixels; at most 8192"),
+                      std::string::npos)
+                << e.what();
+        }
+    }
+}
+
 }  // namespace
 }  // namespace content_test

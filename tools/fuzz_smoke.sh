@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Runs every fuzz target of a sanitizer build for a while on a scratch copy of its seeds
+# (fuzz/corpus/<target>/, the tests' fixtures it reads, and the regression corpus of its kind).
+# Fails on the first crash, leak, timeout or sanitizer finding, and prints the input that caused it.
+#   tools/fuzz_smoke.sh BUILD_DIR SECONDS
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build-asan}
+seconds=${2:-20}
+hostile=tests/fixtures/hostile
+
+# The seeds of each target besides fuzz/corpus/<target>/.
+declare -A seeds=(
+  [scene_fuzz]="tests/fixtures/content/scenes"
+  [input_script_fuzz]="tests/fixtures/input"
+  [ogg_fuzz]="tests/fixtures/sounds $hostile/sounds"
+  [picture_fuzz]="$hostile/textures"
+  [model_fuzz]="$hostile/models"
+  [font_fuzz]="$hostile/fonts"
+  [template_fuzz]="tests/fixtures/content/templates $hostile/templates"
+)
+# JSON readers share the scene dictionary.
+declare -A dicts=([scene_fuzz]=1 [template_fuzz]=1 [build_list_fuzz]=1 [model_fuzz]=1)
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export LSAN_OPTIONS=suppressions=$PWD/tools/lsan.supp
+
+targets=("$build"/fuzz/*_fuzz)
+[ -x "${targets[0]}" ] || { echo "fuzz-smoke: no fuzz targets in $build/fuzz (a clang sanitizer build makes them)" >&2; exit 1; }
+for exe in "${targets[@]}"; do
+  target=$(basename "$exe")
+  corpus=$scratch/$target
+  mkdir -p "$corpus"
+  dirs=()
+  for d in fuzz/corpus/$target ${seeds[$target]:-}; do
+    [ -d "$d" ] && dirs+=("$d")
+  done
+  options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2560 -malloc_limit_mb=1024 -artifact_prefix="$scratch/$target-"
+           -print_final_stats=1)
+  [ -n "${dicts[$target]:-}" ] && options+=(-dict=fuzz/scene.dict)
+  echo "fuzz-smoke: $target for ${seconds}s"
+  if ! "$exe" "${options[@]}" "$corpus" "${dirs[@]}" >"$scratch/$target.log" 2>&1; then
+    tail -n 60 "$scratch/$target.log" >&2
+    for artifact in "$scratch/$target-"*; do
+      [ -f "$artifact" ] && { echo "fuzz-smoke: $target failed on $artifact:" >&2; base64 "$artifact" >&2; }
+    done
+    exit 1
+  fi
+  grep -E "stat::number_of_executed_units|cov:" "$scratch/$target.log" | tail -n 2
+done
