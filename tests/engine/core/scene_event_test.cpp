@@ -42,10 +42,10 @@ TEST_F(SceneEventTest, DesignerCallsGoBeforeRunTimeListeners) {
     // A call whose receiver is gone is skipped; a listener whose owner is gone too.
     world.Destroy(target);
     Step();
-    gloam::LogCapture log;
+    gloam::LogCapture capture;
     sender.output.Invoke({1.0f, 1.0f});
     EXPECT_TRUE(Journal::Take().empty());
-    EXPECT_TRUE(log.Lines().empty());
+    EXPECT_TRUE(capture.Lines().empty());
 }
 
 TEST_F(SceneEventTest, RemovingTakesOneOccurrenceAndARaiseReachesEveryoneWhoWasThere) {
