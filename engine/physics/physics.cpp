@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "engine/assets/content.h"
 #include "engine/assets/scene_settings.h"
@@ -52,14 +53,81 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
 PhysicsBody* RaycastHit::Body() const { return collider ? collider->AttachedBody() : nullptr; }
 SceneObject& Collision::Object() const { return collider->Owner(); }
 
-struct PhysicsSystem::PairState {
+namespace {
+
+// The pairs that touched at the last step, kept from step to step: a pair goes in when it begins to
+// touch and comes out when it stops, so a step looks each touching pair up once and sorts nothing.
+class PairTable {
+public:
     struct Pair {
+        std::uint64_t key;
+        Handle a, b;          ///< a is the older collider
+        std::uint64_t seen;   ///< the last step that found the pair touching
+    };
+
+    Pair* Find(std::uint64_t key) {
+        const auto it = index_.find(key);
+        return it == index_.end() ? nullptr : &pairs_[it->second];
+    }
+    void Add(const Pair& p) {
+        index_.emplace(p.key, static_cast<std::uint32_t>(pairs_.size()));
+        pairs_.push_back(p);
+    }
+    // Takes out every pair `drop` is true of, calling `dropped` on each first; the order of the
+    // rest changes.
+    template <class Drop, class Dropped>
+    void RemoveIf(Drop&& drop, Dropped&& dropped) {
+        for (std::size_t i = 0; i < pairs_.size();) {
+            if (!drop(pairs_[i])) {
+                ++i;
+                continue;
+            }
+            dropped(pairs_[i]);
+            index_.erase(pairs_[i].key);
+            if (i + 1 != pairs_.size()) {
+                pairs_[i] = pairs_.back();
+                index_[pairs_[i].key] = static_cast<std::uint32_t>(i);
+            }
+            pairs_.pop_back();
+        }
+    }
+    template <class Drop>
+    void RemoveIf(Drop&& drop) {
+        RemoveIf(drop, [](const Pair&) {});
+    }
+    std::size_t Size() const { return pairs_.size(); }
+
+private:
+    std::vector<Pair> pairs_;
+    std::unordered_map<std::uint64_t, std::uint32_t> index_;  ///< key to place in pairs_
+};
+
+}  // namespace
+
+struct PhysicsSystem::PairState {
+    PairTable triggers;
+    PairTable collisions;
+    std::vector<std::uint64_t> ignored;  ///< sorted
+    std::uint64_t step = 0;
+
+    // One step's reports, kept between steps so that a step in a level full of contacts builds nothing.
+    enum class Kind { Enter, Leave };
+    struct Change {
+        Kind kind;
         std::uint64_t key;
         Handle a, b;
     };
-    std::vector<Pair> triggers;    ///< sorted by key
-    std::vector<Pair> collisions;  ///< sorted by key
-    std::vector<std::uint64_t> ignored;  ///< sorted
+    struct Stay {
+        Handle a, b;
+    };
+    struct Collide {
+        Handle a, b;
+        std::vector<ContactPoint> contacts;  ///< seen from a
+        Vec3 relativeVelocity{0.0f};
+    };
+    std::vector<Change> changes;
+    std::vector<Stay> stays;
+    std::vector<Collide> collides;
 };
 
 PhysicsSystem::PhysicsSystem(World& world)
@@ -115,11 +183,9 @@ void PhysicsSystem::Unregister(Collider& c) {
 
 void PhysicsSystem::DropPairsOf(const Collider& c) {
     const Handle h = c.GetHandle();
-    auto drop = [&](std::vector<PairState::Pair>& v) {
-        std::erase_if(v, [&](const PairState::Pair& p) { return p.a == h || p.b == h; });
-    };
-    drop(pairs_->triggers);
-    drop(pairs_->collisions);
+    auto of = [&](const PairTable::Pair& p) { return p.a == h || p.b == h; };
+    pairs_->triggers.RemoveIf(of);
+    pairs_->collisions.RemoveIf(of);
 }
 
 void PhysicsSystem::MarkObjectDirty(SceneObject& object) {
@@ -153,14 +219,13 @@ Vec3 VelocityOf(const Collider& c) {
 }  // namespace
 
 void PhysicsSystem::GatherAndReport() {
-    using Pair = PairState::Pair;
-    struct Touch {
-        std::uint64_t key;
-        Collider* a;
-        Collider* b;
-        const btPersistentManifold* manifold;
-    };
-    std::vector<Touch> triggers, solids;
+    PairState& state = *pairs_;
+    const std::uint64_t step = ++state.step;
+    state.changes.clear();
+    state.stays.clear();
+    state.collides.clear();
+    std::size_t triggersSeen = 0, collisionsSeen = 0;
+
     btCollisionDispatcher& d = bullet_->dispatcher;
     const int n = d.getNumManifolds();
     for (int i = 0; i < n; ++i) {
@@ -181,96 +246,100 @@ void PhysicsSystem::GatherAndReport() {
         }
         if (!touching) continue;
         if (a->Serial() > b->Serial()) std::swap(a, b);  // reports go to the older collider first
-        const Touch touch{PairKey(*a, *b), a, b, m};
-        (a->built_.isTrigger || b->built_.isTrigger ? triggers : solids).push_back(touch);
+        const bool trigger = a->built_.isTrigger || b->built_.isTrigger;
+        PairTable& table = trigger ? state.triggers : state.collisions;
+        const std::uint64_t key = PairKey(*a, *b);
+        if (PairTable::Pair* known = table.Find(key)) {
+            if (known->seen == step) continue;  // two manifolds of one pair
+            known->seen = step;
+            if (trigger) {
+                ++triggersSeen;
+                state.stays.push_back({known->a, known->b});
+            } else {
+                ++collisionsSeen;
+            }
+            continue;
+        }
+        table.Add({key, a->GetHandle(), b->GetHandle(), step});
+        if (trigger) {
+            ++triggersSeen;
+            state.changes.push_back({PairState::Kind::Enter, key, a->GetHandle(), b->GetHandle()});
+            continue;
+        }
+        ++collisionsSeen;
+        PairState::Collide& e = state.collides.emplace_back();
+        e.a = a->GetHandle();
+        e.b = b->GetHandle();
+        e.relativeVelocity = VelocityOf(*b) - VelocityOf(*a);
+        const bool aFirst = PartOf(m->getBody0(), first.m_index0) == a;
+        for (int p = 0; p < points; ++p) {
+            const btManifoldPoint& pt = m->getContactPoint(p);
+            const Vec3 normalOnB = FromBt(pt.m_normalWorldOnB);
+            e.contacts.push_back({(FromBt(pt.getPositionWorldOnA()) + FromBt(pt.getPositionWorldOnB())) * 0.5f,
+                                  aFirst ? normalOnB : -normalOnB, pt.getDistance()});
+        }
     }
-    auto byKey = [](const Touch& x, const Touch& y) { return x.key < y.key; };
-    std::sort(triggers.begin(), triggers.end(), byKey);
-    std::sort(solids.begin(), solids.end(), byKey);
 
-    enum class Kind { Enter, Stay, Leave, Collide };
-    struct Event {
-        Kind kind;
-        Handle a, b;
-        std::vector<ContactPoint> contacts;  ///< seen from a
-        Vec3 relativeVelocity{0.0f};
+    // Pairs this step did not find have ended; when every kept pair was found, none has.
+    auto unseen = [step](const PairTable::Pair& p) { return p.seen != step; };
+    if (triggersSeen != state.triggers.Size())
+        state.triggers.RemoveIf(unseen, [&](const PairTable::Pair& p) {
+            state.changes.push_back({PairState::Kind::Leave, p.key, p.a, p.b});
+        });
+    if (collisionsSeen != state.collisions.Size()) state.collisions.RemoveIf(unseen);
+    // Only the pairs that began or ended are put in order, the same order whatever the table's layout.
+    std::sort(state.changes.begin(), state.changes.end(),
+              [](const PairState::Change& x, const PairState::Change& y) { return x.key < y.key; });
+    DeliverReports();
+}
+
+// Delivery, after the gathering: a collider taken out of the world by an earlier report of this step
+// (disabled, deactivated, destroyed) has its pairs dropped and gets no further reports, leave
+// included.
+void PhysicsSystem::DeliverReports() {
+    PairState& state = *pairs_;
+    auto live = [](Handle h) {
+        auto* c = static_cast<Collider*>(ObjectTable::Lookup(h));
+        return c && c->registered_ ? c : nullptr;
     };
-    std::vector<Event> events;
-
-    std::vector<Pair> nextTriggers;
-    nextTriggers.reserve(triggers.size());
-    {
-        auto& old = pairs_->triggers;
-        std::size_t j = 0;
-        for (const Touch& t : triggers) {
-            if (!nextTriggers.empty() && nextTriggers.back().key == t.key) continue;  // two manifolds of one pair
-            while (j < old.size() && old[j].key < t.key) {
-                events.push_back({Kind::Leave, old[j].a, old[j].b, {}, {}});
-                ++j;
-            }
-            const bool stays = j < old.size() && old[j].key == t.key;
-            if (stays) ++j;
-            events.push_back({stays ? Kind::Stay : Kind::Enter, t.a->GetHandle(), t.b->GetHandle(), {}, {}});
-            nextTriggers.push_back({t.key, t.a->GetHandle(), t.b->GetHandle()});
-        }
-        for (; j < old.size(); ++j) events.push_back({Kind::Leave, old[j].a, old[j].b, {}, {}});
-    }
-
-    std::vector<Pair> nextCollisions;
-    nextCollisions.reserve(solids.size());
-    {
-        const auto& old = pairs_->collisions;
-        for (const Touch& t : solids) {
-            if (!nextCollisions.empty() && nextCollisions.back().key == t.key) continue;
-            nextCollisions.push_back({t.key, t.a->GetHandle(), t.b->GetHandle()});
-            const auto at = std::lower_bound(old.begin(), old.end(), t.key,
-                                             [](const Pair& p, std::uint64_t k) { return p.key < k; });
-            const bool known = at != old.end() && at->key == t.key;
-            if (known) continue;
-            Event e{Kind::Collide, t.a->GetHandle(), t.b->GetHandle(), {}, VelocityOf(*t.b) - VelocityOf(*t.a)};
-            const btPersistentManifold* m = t.manifold;
-            const bool aFirst = PartOf(m->getBody0(), m->getContactPoint(0).m_index0) == t.a;
-            for (int p = 0; p < m->getNumContacts(); ++p) {
-                const btManifoldPoint& pt = m->getContactPoint(p);
-                const Vec3 normalOnB = FromBt(pt.m_normalWorldOnB);
-                e.contacts.push_back({(FromBt(pt.getPositionWorldOnA()) + FromBt(pt.getPositionWorldOnB())) * 0.5f,
-                                      aFirst ? normalOnB : -normalOnB, pt.getDistance()});
-            }
-            events.push_back(std::move(e));
+    for (std::size_t i = 0; i < state.changes.size(); ++i) {
+        const PairState::Change e = state.changes[i];
+        Collider* a = live(e.a);
+        Collider* b = live(e.b);
+        if (!a || !b) continue;
+        if (e.kind == PairState::Kind::Enter) {
+            world_.Report(a->Owner(), "OnTriggerEnter", [&](Component& c) { c.OnTriggerEnter(*b); });
+            if (b->registered_) world_.Report(b->Owner(), "OnTriggerEnter", [&](Component& c) { c.OnTriggerEnter(*a); });
+        } else {
+            world_.Report(a->Owner(), "OnTriggerLeave", [&](Component& c) { c.OnTriggerLeave(*b); });
+            if (b->registered_) world_.Report(b->Owner(), "OnTriggerLeave", [&](Component& c) { c.OnTriggerLeave(*a); });
         }
     }
-    pairs_->triggers = std::move(nextTriggers);
-    pairs_->collisions = std::move(nextCollisions);
-
-    // Delivery: a collider taken out of the world by an earlier report of this step (disabled,
-    // deactivated, destroyed) has its pairs dropped and gets no further reports, leave included.
-    for (Event& e : events) {
-        auto* a = static_cast<Collider*>(ObjectTable::Lookup(e.a));
-        auto* b = static_cast<Collider*>(ObjectTable::Lookup(e.b));
-        if (!a || !b || !a->registered_ || !b->registered_) continue;
-        switch (e.kind) {
-            case Kind::Enter:
-                world_.Report(a->Owner(), "OnTriggerEnter", [&](Component& c) { c.OnTriggerEnter(*b); });
-                if (b->registered_) world_.Report(b->Owner(), "OnTriggerEnter", [&](Component& c) { c.OnTriggerEnter(*a); });
-                break;
-            case Kind::Stay:
-                world_.Report(a->Owner(), "OnTriggerStay", [&](Component& c) { c.OnTriggerStay(*b); });
-                if (b->registered_) world_.Report(b->Owner(), "OnTriggerStay", [&](Component& c) { c.OnTriggerStay(*a); });
-                break;
-            case Kind::Leave:
-                world_.Report(a->Owner(), "OnTriggerLeave", [&](Component& c) { c.OnTriggerLeave(*b); });
-                if (b->registered_) world_.Report(b->Owner(), "OnTriggerLeave", [&](Component& c) { c.OnTriggerLeave(*a); });
-                break;
-            case Kind::Collide: {
-                Collision toA{b, b->AttachedBody(), a, e.relativeVelocity, e.contacts};
-                Collision toB{a, a->AttachedBody(), b, -e.relativeVelocity, std::move(e.contacts)};
-                for (ContactPoint& p : toB.contacts) p.normal = -p.normal;
-                world_.Report(a->Owner(), "OnCollision", [&](Component& c) { c.OnCollision(toA); });
-                if (b->registered_ && a->registered_)
-                    world_.Report(b->Owner(), "OnCollision", [&](Component& c) { c.OnCollision(toB); });
-                break;
-            }
-        }
+    // Stay goes to the components that handle it: the base version clears the bit at its first call.
+    for (std::size_t i = 0; i < state.stays.size(); ++i) {
+        const PairState::Stay e = state.stays[i];
+        Collider* a = live(e.a);
+        Collider* b = live(e.b);
+        if (!a || !b) continue;
+        auto stay = [](Collider& other) {
+            return [&other](Component& c) {
+                if (c.WantsMask() & Component::kWantsTriggerStay) c.OnTriggerStay(other);
+            };
+        };
+        world_.Report(a->Owner(), "OnTriggerStay", stay(*b));
+        if (b->registered_) world_.Report(b->Owner(), "OnTriggerStay", stay(*a));
+    }
+    for (std::size_t i = 0; i < state.collides.size(); ++i) {
+        Collider* a = live(state.collides[i].a);
+        Collider* b = live(state.collides[i].b);
+        if (!a || !b) continue;
+        PairState::Collide& e = state.collides[i];
+        Collision toA{b, b->AttachedBody(), a, e.relativeVelocity, e.contacts};
+        Collision toB{a, a->AttachedBody(), b, -e.relativeVelocity, std::move(e.contacts)};
+        for (ContactPoint& p : toB.contacts) p.normal = -p.normal;
+        world_.Report(a->Owner(), "OnCollision", [&](Component& c) { c.OnCollision(toA); });
+        if (b->registered_ && a->registered_)
+            world_.Report(b->Owner(), "OnCollision", [&](Component& c) { c.OnCollision(toB); });
     }
 }
 
@@ -306,9 +375,9 @@ void PhysicsSystem::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
             bullet_->broadphase.getOverlappingPairCache()->removeOverlappingPair(
                 oa->getBroadphaseHandle(), ob->getBroadphaseHandle(), &bullet_->dispatcher);
         const Handle ha = a.GetHandle(), hb = b.GetHandle();
-        auto same = [&](const PairState::Pair& p) { return (p.a == ha && p.b == hb) || (p.a == hb && p.b == ha); };
-        std::erase_if(pairs_->triggers, same);
-        std::erase_if(pairs_->collisions, same);
+        auto same = [&](const PairTable::Pair& p) { return (p.a == ha && p.b == hb) || (p.a == hb && p.b == ha); };
+        pairs_->triggers.RemoveIf(same);
+        pairs_->collisions.RemoveIf(same);
     } else {
         v.erase(it);
         // Re-adding both lets the broadphase find the pair again.
