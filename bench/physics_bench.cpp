@@ -304,7 +304,8 @@ BENCHMARK(BM_RawTriggerReports);
 // wander through them, 3,600 steps per iteration (a minute of play at 60 steps a second). Both sides
 // do the same work: move the spheres, step the world, find every pair that began or stopped touching
 // and call one stay listener per trigger for each sphere inside it. The engine's counts of enters
-// and leaves must equal the library's, or the benchmark fails.
+// and leaves (and stays) must equal the library's, or the benchmark fails. The engine may take at
+// most one and a half times the library's time here.
 constexpr int kWideTriggers = 60;
 constexpr int kWideMovers = 300;
 constexpr int kWideSteps = 3600;
