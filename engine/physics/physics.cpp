@@ -2,15 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 
 #include "engine/assets/content.h"
 #include "engine/assets/scene_settings.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/physics/bullet_glue.h"
-#include "engine/physics/character_controller.h"
 #include "engine/physics/colliders.h"
+#include "engine/physics/contact_pairs.h"
 #include "engine/physics/physics_body.h"
 #include "engine/platform/display.h"
 
@@ -20,11 +19,6 @@ namespace {
 
 // Rays asked for "no limit" stop here, to keep the library's precision.
 constexpr float kLongestRay = 1.0e4f;
-
-std::uint64_t PairKey(const Collider& a, const Collider& b) {
-    const std::uint64_t x = a.Serial(), y = b.Serial();
-    return x < y ? (x << 32) | y : (y << 32) | x;
-}
 
 bool MaskHas(LayerMaskBits mask, int layer) { return (mask >> (layer & 31)) & 1u; }
 
@@ -52,141 +46,6 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
 
 PhysicsBody* RaycastHit::Body() const { return collider ? collider->AttachedBody() : nullptr; }
 SceneObject& Collision::Object() const { return collider->Owner(); }
-
-namespace {
-
-// Pair keys to places in a list, in one open-addressed array (linear probing): looking a pair up
-// every step, and adding one as it begins, allocates nothing once the array has grown to the level's
-// busiest moment. Key 0 marks an empty slot; pair keys never are 0, as serials start at 1.
-class KeyIndex {
-public:
-    std::uint32_t* Find(std::uint64_t key) {
-        if (slots_.empty()) return nullptr;
-        for (std::size_t i = Home(key);; i = (i + 1) & Mask()) {
-            if (slots_[i].key == key) return &slots_[i].value;
-            if (slots_[i].key == 0) return nullptr;
-        }
-    }
-    void Insert(std::uint64_t key, std::uint32_t value) {
-        if ((count_ + 1) * 2 > slots_.size()) Grow();
-        std::size_t i = Home(key);
-        while (slots_[i].key != 0) i = (i + 1) & Mask();
-        slots_[i] = {key, value};
-        ++count_;
-    }
-    // Removes `key`, moving later keys of its run back so that no probe stops short of them.
-    void Erase(std::uint64_t key) {
-        if (slots_.empty()) return;
-        std::size_t hole = Home(key);
-        while (slots_[hole].key != key) {
-            if (slots_[hole].key == 0) return;
-            hole = (hole + 1) & Mask();
-        }
-        for (std::size_t j = (hole + 1) & Mask(); slots_[j].key != 0; j = (j + 1) & Mask()) {
-            const std::size_t home = Home(slots_[j].key);
-            // The key at j may fill the hole unless its home lies cyclically in (hole, j].
-            const bool homeBetween = hole <= j ? (home > hole && home <= j) : (home > hole || home <= j);
-            if (homeBetween) continue;
-            slots_[hole] = slots_[j];
-            hole = j;
-        }
-        slots_[hole].key = 0;
-        --count_;
-    }
-
-private:
-    struct Slot {
-        std::uint64_t key = 0;
-        std::uint32_t value = 0;
-    };
-    std::size_t Mask() const { return slots_.size() - 1; }
-    std::size_t Home(std::uint64_t key) const {
-        return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & Mask();
-    }
-    void Grow() {
-        std::vector<Slot> old = std::exchange(slots_, std::vector<Slot>(std::max<std::size_t>(64, slots_.size() * 2)));
-        count_ = 0;
-        for (const Slot& s : old)
-            if (s.key != 0) Insert(s.key, s.value);
-    }
-    std::vector<Slot> slots_;  ///< a power of two long, at most half full
-    std::size_t count_ = 0;
-};
-
-// The pairs that touched at the last step, kept from step to step: a pair goes in when it begins to
-// touch and comes out when it stops, so a step looks each touching pair up once and sorts nothing.
-class PairTable {
-public:
-    struct Pair {
-        std::uint64_t key;
-        Handle a, b;          ///< a is the older collider
-        std::uint64_t seen;   ///< the last step that found the pair touching
-    };
-
-    Pair* Find(std::uint64_t key) {
-        const std::uint32_t* at = index_.Find(key);
-        return at ? &pairs_[*at] : nullptr;
-    }
-    void Add(const Pair& p) {
-        index_.Insert(p.key, static_cast<std::uint32_t>(pairs_.size()));
-        pairs_.push_back(p);
-    }
-    // Takes out every pair `drop` is true of, calling `dropped` on each first; the order of the
-    // rest changes.
-    template <class Drop, class Dropped>
-    void RemoveIf(Drop&& drop, Dropped&& dropped) {
-        for (std::size_t i = 0; i < pairs_.size();) {
-            if (!drop(pairs_[i])) {
-                ++i;
-                continue;
-            }
-            dropped(pairs_[i]);
-            index_.Erase(pairs_[i].key);
-            if (i + 1 != pairs_.size()) {
-                pairs_[i] = pairs_.back();
-                *index_.Find(pairs_[i].key) = static_cast<std::uint32_t>(i);
-            }
-            pairs_.pop_back();
-        }
-    }
-    template <class Drop>
-    void RemoveIf(Drop&& drop) {
-        RemoveIf(drop, [](const Pair&) {});
-    }
-    std::size_t Size() const { return pairs_.size(); }
-
-private:
-    std::vector<Pair> pairs_;
-    KeyIndex index_;  ///< key to place in pairs_
-};
-
-}  // namespace
-
-struct PhysicsSystem::PairState {
-    PairTable triggers;
-    PairTable collisions;
-    std::vector<std::uint64_t> ignored;  ///< sorted
-    std::uint64_t step = 0;
-
-    // One step's reports, kept between steps so that a step in a level full of contacts builds nothing.
-    enum class Kind { Enter, Leave };
-    struct Change {
-        Kind kind;
-        std::uint64_t key;
-        Handle a, b;
-    };
-    struct Stay {
-        Handle a, b;
-    };
-    struct Collide {
-        Handle a, b;
-        std::vector<ContactPoint> contacts;  ///< seen from a
-        Vec3 relativeVelocity{0.0f};
-    };
-    std::vector<Change> changes;
-    std::vector<Stay> stays;
-    std::vector<Collide> collides;
-};
 
 PhysicsSystem::PhysicsSystem(World& world)
     : world_(world), bullet_(std::make_unique<Bullet>()), pairs_(std::make_unique<PairState>()) {
@@ -239,13 +98,6 @@ void PhysicsSystem::Unregister(Collider& c) {
     if (pressed_ == c.GetHandle()) pressed_ = {};
 }
 
-void PhysicsSystem::DropPairsOf(const Collider& c) {
-    const Handle h = c.GetHandle();
-    auto of = [&](const PairTable::Pair& p) { return p.a == h || p.b == h; };
-    pairs_->triggers.RemoveIf(of);
-    pairs_->collisions.RemoveIf(of);
-}
-
 void PhysicsSystem::MarkObjectDirty(SceneObject& object) {
     for (Collider* other : object.GetComponentsInChildren<Collider>(true)) other->dirty_ = true;
 }
@@ -262,143 +114,6 @@ void PhysicsSystem::PhysicsStep(float fixedDt) {
     bullet_->world.stepSimulation(fixedDt, 0, fixedDt);
     SyncAfterStep();
     GatherAndReport();
-}
-
-namespace {
-
-// The velocity a body had going into the step, before contacts changed it; a controller's of its
-// last move.
-Vec3 VelocityOf(const Collider& c) {
-    if (PhysicsBody* b = c.AttachedBody()) return b->StepStartVelocity();
-    if (const auto* controller = dynamic_cast<const CharacterController*>(&c)) return controller->Velocity();
-    return Vec3(0.0f);
-}
-
-}  // namespace
-
-void PhysicsSystem::GatherAndReport() {
-    PairState& state = *pairs_;
-    const std::uint64_t step = ++state.step;
-    state.changes.clear();
-    state.stays.clear();
-    state.collides.clear();
-    std::size_t triggersSeen = 0, collisionsSeen = 0;
-
-    btCollisionDispatcher& d = bullet_->dispatcher;
-    const int n = d.getNumManifolds();
-    for (int i = 0; i < n; ++i) {
-        const btPersistentManifold* m = d.getManifoldByIndexInternal(i);
-        const int points = m->getNumContacts();
-        if (points == 0) continue;
-        // The library keeps one manifold per pair of shapes, so its first point names both colliders.
-        const btManifoldPoint& first = m->getContactPoint(0);
-        Collider* a = PartOf(m->getBody0(), first.m_index0);
-        Collider* b = PartOf(m->getBody1(), first.m_index1);
-        if (!a || !b) continue;
-        bool touching = false;
-        // A point that pushed the two apart this step counts too: the solver acts on points that
-        // are about to touch, so a fast body is slowed in the step before it is in contact.
-        for (int p = 0; p < points && !touching; ++p) {
-            const btManifoldPoint& pt = m->getContactPoint(p);
-            touching = pt.getDistance() <= kTouching || pt.getAppliedImpulse() > 0;
-        }
-        if (!touching) continue;
-        if (a->Serial() > b->Serial()) std::swap(a, b);  // reports go to the older collider first
-        const bool trigger = a->built_.isTrigger || b->built_.isTrigger;
-        PairTable& table = trigger ? state.triggers : state.collisions;
-        const std::uint64_t key = PairKey(*a, *b);
-        if (PairTable::Pair* known = table.Find(key)) {
-            if (known->seen == step) continue;  // two manifolds of one pair
-            known->seen = step;
-            if (trigger) {
-                ++triggersSeen;
-                state.stays.push_back({known->a, known->b});
-            } else {
-                ++collisionsSeen;
-            }
-            continue;
-        }
-        table.Add({key, a->GetHandle(), b->GetHandle(), step});
-        if (trigger) {
-            ++triggersSeen;
-            state.changes.push_back({PairState::Kind::Enter, key, a->GetHandle(), b->GetHandle()});
-            continue;
-        }
-        ++collisionsSeen;
-        PairState::Collide& e = state.collides.emplace_back();
-        e.a = a->GetHandle();
-        e.b = b->GetHandle();
-        e.relativeVelocity = VelocityOf(*b) - VelocityOf(*a);
-        const bool aFirst = PartOf(m->getBody0(), first.m_index0) == a;
-        for (int p = 0; p < points; ++p) {
-            const btManifoldPoint& pt = m->getContactPoint(p);
-            const Vec3 normalOnB = FromBt(pt.m_normalWorldOnB);
-            e.contacts.push_back({(FromBt(pt.getPositionWorldOnA()) + FromBt(pt.getPositionWorldOnB())) * 0.5f,
-                                  aFirst ? normalOnB : -normalOnB, pt.getDistance()});
-        }
-    }
-
-    // Pairs this step did not find have ended; when every kept pair was found, none has.
-    auto unseen = [step](const PairTable::Pair& p) { return p.seen != step; };
-    if (triggersSeen != state.triggers.Size())
-        state.triggers.RemoveIf(unseen, [&](const PairTable::Pair& p) {
-            state.changes.push_back({PairState::Kind::Leave, p.key, p.a, p.b});
-        });
-    if (collisionsSeen != state.collisions.Size()) state.collisions.RemoveIf(unseen);
-    // Only the pairs that began or ended are put in order, the same order whatever the table's layout.
-    std::sort(state.changes.begin(), state.changes.end(),
-              [](const PairState::Change& x, const PairState::Change& y) { return x.key < y.key; });
-    DeliverReports();
-}
-
-// Delivery, after the gathering: a collider taken out of the world by an earlier report of this step
-// (disabled, deactivated, destroyed) has its pairs dropped and gets no further reports, leave
-// included.
-void PhysicsSystem::DeliverReports() {
-    PairState& state = *pairs_;
-    auto live = [](Handle h) {
-        auto* c = static_cast<Collider*>(ObjectTable::Lookup(h));
-        return c && c->registered_ ? c : nullptr;
-    };
-    for (std::size_t i = 0; i < state.changes.size(); ++i) {
-        const PairState::Change e = state.changes[i];
-        Collider* a = live(e.a);
-        Collider* b = live(e.b);
-        if (!a || !b) continue;
-        if (e.kind == PairState::Kind::Enter) {
-            world_.Report(a->Owner(), "OnTriggerEnter", [&](Component& c) { c.OnTriggerEnter(*b); });
-            if (b->registered_) world_.Report(b->Owner(), "OnTriggerEnter", [&](Component& c) { c.OnTriggerEnter(*a); });
-        } else {
-            world_.Report(a->Owner(), "OnTriggerLeave", [&](Component& c) { c.OnTriggerLeave(*b); });
-            if (b->registered_) world_.Report(b->Owner(), "OnTriggerLeave", [&](Component& c) { c.OnTriggerLeave(*a); });
-        }
-    }
-    // Stay goes to the components that handle it: the base version clears the bit at its first call.
-    for (std::size_t i = 0; i < state.stays.size(); ++i) {
-        const PairState::Stay e = state.stays[i];
-        Collider* a = live(e.a);
-        Collider* b = live(e.b);
-        if (!a || !b) continue;
-        auto stay = [](Collider& other) {
-            return [&other](Component& c) {
-                if (c.WantsMask() & Component::kWantsTriggerStay) c.OnTriggerStay(other);
-            };
-        };
-        world_.Report(a->Owner(), "OnTriggerStay", stay(*b));
-        if (b->registered_) world_.Report(b->Owner(), "OnTriggerStay", stay(*a));
-    }
-    for (std::size_t i = 0; i < state.collides.size(); ++i) {
-        Collider* a = live(state.collides[i].a);
-        Collider* b = live(state.collides[i].b);
-        if (!a || !b) continue;
-        PairState::Collide& e = state.collides[i];
-        Collision toA{b, b->AttachedBody(), a, e.relativeVelocity, e.contacts};
-        Collision toB{a, a->AttachedBody(), b, -e.relativeVelocity, std::move(e.contacts)};
-        for (ContactPoint& p : toB.contacts) p.normal = -p.normal;
-        world_.Report(a->Owner(), "OnCollision", [&](Component& c) { c.OnCollision(toA); });
-        if (b->registered_ && a->registered_)
-            world_.Report(b->Owner(), "OnCollision", [&](Component& c) { c.OnCollision(toB); });
-    }
 }
 
 bool PhysicsSystem::CollisionIgnored(const Collider& a, const Collider& b) const {
