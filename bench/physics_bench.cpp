@@ -8,6 +8,7 @@
 #include <LinearMath/btAlignedAllocator.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -479,5 +480,198 @@ void BM_RawTriggerReports(benchmark::State& state) {
     state.counters["reports"] = static_cast<double>(reports) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_RawTriggerReports);
+
+// Trigger reporting in a wide level: 60 trigger spheres of 35 m over 300 kinematic spheres that
+// wander through them, 3,600 steps per iteration (a minute of play at 60 steps a second). Both sides
+// do the same work: move the spheres, step the world, find every pair that began or stopped touching
+// and call one stay listener per trigger for each sphere inside it. The engine's counts of enters
+// and leaves (and stays) must equal the library's, or the benchmark fails. The engine may take at
+// most one and a half times the library's time here.
+constexpr int kWideTriggers = 60;
+constexpr int kWideMovers = 300;
+constexpr int kWideSteps = 3600;
+constexpr float kWideRadius = 35.0f;
+constexpr float kWideMoverRadius = 0.5f;
+
+Vec3 WideTrigger(int i) { return Vec3(20.0f + 40.0f * static_cast<float>(i % 10), 0.0f, 30.0f + 66.0f * static_cast<float>(i / 10)); }
+
+// Each sphere swings on its own ellipse across a 400 m square, slowly enough to stay a while.
+Vec3 WideMover(int i, int step) {
+    const float f = static_cast<float>(i);
+    const float t = static_cast<float>(step) * 0.01f * (0.5f + 0.5f * std::fmod(f * 0.618f, 1.0f));
+    const Vec3 centre(std::fmod(f * 37.0f, 400.0f), 0.0f, std::fmod(f * 91.0f, 400.0f));
+    return centre + Vec3(60.0f * std::sin(t + f), 0.0f, 45.0f * std::cos(t * 0.7f + f));
+}
+
+struct WideCounts {
+    std::int64_t enters = 0, leaves = 0, stays = 0;
+    bool operator==(const WideCounts&) const = default;
+};
+
+class WideListener : public Component {
+public:
+    WideCounts* counts = nullptr;
+    void OnTriggerEnter(Collider&) override { ++counts->enters; }
+    void OnTriggerStay(Collider&) override { ++counts->stays; }
+    void OnTriggerLeave(Collider&) override { ++counts->leaves; }
+};
+
+constexpr float kWideStep = 0.02f;  // the engine's fixed step
+
+struct EngineWide {
+    WideCounts counts;
+    Runtime runtime{EmptyContent()};
+    std::vector<Transform*> movers;
+    EngineWide() {
+        World& w = runtime.GetWorld();
+        for (int i = 0; i < kWideTriggers; ++i) {
+            SceneObject& o = w.CreateObject("volume");
+            o.GetTransform().SetPosition(WideTrigger(i));
+            auto& sphere = o.AddComponent<SphereCollider>();
+            sphere.radius = kWideRadius;
+            sphere.isTrigger = true;
+            o.AddComponent<WideListener>().counts = &counts;
+        }
+        for (int i = 0; i < kWideMovers; ++i) {
+            SceneObject& m = w.CreateObject("mover");
+            m.GetTransform().SetPosition(WideMover(i, 0));
+            m.AddComponent<SphereCollider>().radius = kWideMoverRadius;
+            m.AddComponent<PhysicsBody>().isKinematic = true;
+            movers.push_back(&m.GetTransform());
+        }
+        Step(0);  // the scene's first step builds what it is made of, which is setting up, not stepping
+    }
+    void Step(int step) {
+        for (int i = 0; i < kWideMovers; ++i) movers[i]->SetPosition(WideMover(i, step));
+        runtime.GetWorld().RunPhysicsStep();
+    }
+    WideCounts Run() {
+        for (int step = 1; step <= kWideSteps; ++step) Step(step);
+        return counts;
+    }
+};
+
+// The library's side: the same objects, and the pair bookkeeping any reporting needs, this step's
+// touching trigger pairs merged against the last step's.
+struct RawListener {
+    WideCounts* counts = nullptr;
+    virtual ~RawListener() = default;
+    virtual void OnStay(const btCollisionObject&) { ++counts->stays; }
+};
+
+struct RawWide {
+    WideCounts counts;
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    btSphereShape volumeShape{kWideRadius}, moverShape{kWideMoverRadius};
+    std::vector<std::unique_ptr<btCollisionObject>> volumes;
+    std::vector<std::unique_ptr<btRigidBody>> movers;
+    std::vector<RawListener> listeners{kWideTriggers};
+
+    RawWide() {
+        world.setForceUpdateAllAabbs(false);
+        for (int i = 0; i < kWideTriggers; ++i) {
+            auto o = std::make_unique<btCollisionObject>();
+            o->setCollisionShape(&volumeShape);
+            const Vec3 p = WideTrigger(i);
+            o->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z)));
+            o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+            o->setActivationState(DISABLE_DEACTIVATION);
+            listeners[i].counts = &counts;
+            o->setUserPointer(&listeners[i]);
+            world.addCollisionObject(o.get(), btBroadphaseProxy::StaticFilter, btBroadphaseProxy::KinematicFilter);
+            volumes.push_back(std::move(o));
+        }
+        for (int i = 0; i < kWideMovers; ++i) {
+            auto m = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(0, nullptr, &moverShape));
+            const Vec3 q = WideMover(i, 0);
+            m->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(q.x, q.y, q.z)));
+            m->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT);
+            m->setActivationState(DISABLE_DEACTIVATION);
+            world.addRigidBody(m.get(), btBroadphaseProxy::KinematicFilter, btBroadphaseProxy::StaticFilter);
+            movers.push_back(std::move(m));
+        }
+        Step(0);
+    }
+    ~RawWide() {
+        for (auto& m : movers) world.removeRigidBody(m.get());
+        for (auto& o : volumes) world.removeCollisionObject(o.get());
+    }
+    using Pair = std::pair<const btCollisionObject*, const btCollisionObject*>;  // volume, mover
+    std::vector<Pair> last, now;
+
+    WideCounts Run() {
+        for (int step = 1; step <= kWideSteps; ++step) Step(step);
+        return counts;
+    }
+    void Step(int step) {
+        for (int i = 0; i < kWideMovers; ++i) {
+            const Vec3 q = WideMover(i, step);
+            movers[i]->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(q.x, q.y, q.z)));
+        }
+        world.stepSimulation(kWideStep, 0, kWideStep);
+        now.clear();
+        for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+            const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+            bool touching = false;
+            for (int p = 0; p < m->getNumContacts() && !touching; ++p)
+                touching = m->getContactPoint(p).getDistance() <= 1e-3f;
+            if (!touching) continue;
+            const bool volumeFirst = !m->getBody0()->hasContactResponse();
+            now.emplace_back(volumeFirst ? m->getBody0() : m->getBody1(), volumeFirst ? m->getBody1() : m->getBody0());
+        }
+        std::sort(now.begin(), now.end());
+        std::size_t j = 0;
+        for (const Pair& p : now) {
+            for (; j < last.size() && last[j] < p; ++j) ++counts.leaves;
+            if (j < last.size() && last[j] == p) {
+                ++j;
+                static_cast<RawListener*>(p.first->getUserPointer())->OnStay(*p.second);
+            } else {
+                ++counts.enters;
+            }
+        }
+        counts.leaves += static_cast<std::int64_t>(last.size() - std::min(j, last.size()));
+        std::swap(last, now);
+    }
+};
+
+// Runs a fresh scene of `Side` per iteration, its building untimed, and fails unless `Other` finds
+// the same enters, leaves and stays.
+template <class Side, class Other>
+void WideTriggers(benchmark::State& state) {
+    WideCounts counts;
+    std::size_t allocations = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto scene = std::make_unique<Side>();
+        state.ResumeTiming();
+        const std::size_t allocationsBefore = g_allocations;
+        counts = scene->Run();
+        allocations = g_allocations - allocationsBefore;
+        state.PauseTiming();
+        scene.reset();
+        state.ResumeTiming();
+    }
+    const WideCounts other = Other().Run();
+    if (!(counts == other)) {
+        state.SkipWithError("the engine and the library found different enters, leaves or stays");
+        return;
+    }
+    state.counters["enters"] = static_cast<double>(counts.enters);
+    state.counters["leaves"] = static_cast<double>(counts.leaves);
+    state.counters["stays"] = static_cast<double>(counts.stays);
+    // What the engine keeps between steps is allocated once a pair begins, never per step.
+    state.counters["allocs/step"] = static_cast<double>(allocations) / kWideSteps;
+}
+
+void BM_EngineWideTriggers(benchmark::State& state) { WideTriggers<EngineWide, RawWide>(state); }
+BENCHMARK(BM_EngineWideTriggers)->Unit(benchmark::kMillisecond);
+
+void BM_RawWideTriggers(benchmark::State& state) { WideTriggers<RawWide, EngineWide>(state); }
+BENCHMARK(BM_RawWideTriggers)->Unit(benchmark::kMillisecond);
 
 }  // namespace

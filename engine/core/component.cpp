@@ -28,6 +28,7 @@ void Component::SetEnabled(bool enabled) {
 void Component::OnFrame() { wants_ &= static_cast<std::uint8_t>(~kWantsFrame); }
 void Component::OnPhysicsStep() { wants_ &= static_cast<std::uint8_t>(~kWantsPhysics); }
 void Component::OnGui(Gui&) { wants_ &= static_cast<std::uint8_t>(~kWantsGui); }
+void Component::OnTriggerStay(Collider&) { wants_ &= static_cast<std::uint8_t>(~kWantsTriggerStay); }
 
 void Component::CallLater(std::string_view method, float seconds) {
     const NameId id = InternName(method);

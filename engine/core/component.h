@@ -52,7 +52,7 @@ public:
     virtual void OnFrame();
     virtual void OnPhysicsStep();
     virtual void OnTriggerEnter(Collider&) {}
-    virtual void OnTriggerStay(Collider&) {}
+    virtual void OnTriggerStay(Collider&);
     virtual void OnTriggerLeave(Collider&) {}
     virtual void OnCollision(const Collision&) {}
     virtual void OnPointerEnter() {}
@@ -83,9 +83,9 @@ public:
     bool IsRoutineRunning(std::string_view name) const;
 
     // Bits of the frame callbacks this component still wants; the base versions of OnFrame,
-    // OnPhysicsStep and OnGui clear theirs the first time they run, so a component that does not
-    // override them costs nothing per frame afterwards.
-    enum Wants : std::uint8_t { kWantsFrame = 1, kWantsPhysics = 2, kWantsGui = 4 };
+    // OnPhysicsStep, OnGui and OnTriggerStay clear theirs the first time they run, so a component
+    // that does not override them costs nothing per frame (or per step inside a volume) afterwards.
+    enum Wants : std::uint8_t { kWantsFrame = 1, kWantsPhysics = 2, kWantsGui = 4, kWantsTriggerStay = 8 };
     std::uint8_t WantsMask() const { return wants_; }
 
 private:
@@ -102,7 +102,7 @@ private:
     bool pendingStart_ = false;
     bool found_ = false;  ///< listed in the world's type indexes
     std::uint64_t order_ = 0;  ///< place among the components added to its object, given on attach
-    std::uint8_t wants_ = kWantsFrame | kWantsPhysics | kWantsGui;
+    std::uint8_t wants_ = kWantsFrame | kWantsPhysics | kWantsGui | kWantsTriggerStay;
     std::int32_t listSlot_[3] = {-1, -1, -1};  ///< slots in the world's frame, physics and GUI lists, -1 when not listed
     std::int32_t routineCount_ = 0;
     double destroyAt_ = -1.0;  ///< scaled time of a requested destruction, -1 when none

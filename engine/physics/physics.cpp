@@ -8,8 +8,8 @@
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/physics/bullet_glue.h"
-#include "engine/physics/character_controller.h"
 #include "engine/physics/colliders.h"
+#include "engine/physics/contact_pairs.h"
 #include "engine/physics/physics_body.h"
 #include "engine/platform/display.h"
 
@@ -19,11 +19,6 @@ namespace {
 
 // Rays asked for "no limit" stop here, to keep the library's precision.
 constexpr float kLongestRay = 1.0e4f;
-
-std::uint64_t PairKey(const Collider& a, const Collider& b) {
-    const std::uint64_t x = a.Serial(), y = b.Serial();
-    return x < y ? (x << 32) | y : (y << 32) | x;
-}
 
 bool MaskHas(LayerMaskBits mask, int layer) { return (mask >> (layer & 31)) & 1u; }
 
@@ -51,16 +46,6 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
 
 PhysicsBody* RaycastHit::Body() const { return collider ? collider->AttachedBody() : nullptr; }
 SceneObject& Collision::Object() const { return collider->Owner(); }
-
-struct PhysicsSystem::PairState {
-    struct Pair {
-        std::uint64_t key;
-        Handle a, b;
-    };
-    std::vector<Pair> triggers;    ///< sorted by key
-    std::vector<Pair> collisions;  ///< sorted by key
-    std::vector<std::uint64_t> ignored;  ///< sorted
-};
 
 PhysicsSystem::PhysicsSystem(World& world)
     : world_(world), bullet_(std::make_unique<Bullet>()), pairs_(std::make_unique<PairState>()) {
@@ -113,15 +98,6 @@ void PhysicsSystem::Unregister(Collider& c) {
     if (pressed_ == c.GetHandle()) pressed_ = {};
 }
 
-void PhysicsSystem::DropPairsOf(const Collider& c) {
-    const Handle h = c.GetHandle();
-    auto drop = [&](std::vector<PairState::Pair>& v) {
-        std::erase_if(v, [&](const PairState::Pair& p) { return p.a == h || p.b == h; });
-    };
-    drop(pairs_->triggers);
-    drop(pairs_->collisions);
-}
-
 void PhysicsSystem::MarkObjectDirty(SceneObject& object) {
     for (Collider* other : object.GetComponentsInChildren<Collider>(true)) other->dirty_ = true;
 }
@@ -138,140 +114,6 @@ void PhysicsSystem::PhysicsStep(float fixedDt) {
     bullet_->world.stepSimulation(fixedDt, 0, fixedDt);
     SyncAfterStep();
     GatherAndReport();
-}
-
-namespace {
-
-// The velocity a body had going into the step, before contacts changed it; a controller's of its
-// last move.
-Vec3 VelocityOf(const Collider& c) {
-    if (PhysicsBody* b = c.AttachedBody()) return b->StepStartVelocity();
-    if (const auto* controller = dynamic_cast<const CharacterController*>(&c)) return controller->Velocity();
-    return Vec3(0.0f);
-}
-
-}  // namespace
-
-void PhysicsSystem::GatherAndReport() {
-    using Pair = PairState::Pair;
-    struct Touch {
-        std::uint64_t key;
-        Collider* a;
-        Collider* b;
-        const btPersistentManifold* manifold;
-    };
-    std::vector<Touch> triggers, solids;
-    btCollisionDispatcher& d = bullet_->dispatcher;
-    const int n = d.getNumManifolds();
-    for (int i = 0; i < n; ++i) {
-        const btPersistentManifold* m = d.getManifoldByIndexInternal(i);
-        const int points = m->getNumContacts();
-        if (points == 0) continue;
-        // The library keeps one manifold per pair of shapes, so its first point names both colliders.
-        const btManifoldPoint& first = m->getContactPoint(0);
-        Collider* a = PartOf(m->getBody0(), first.m_index0);
-        Collider* b = PartOf(m->getBody1(), first.m_index1);
-        if (!a || !b) continue;
-        bool touching = false;
-        // A point that pushed the two apart this step counts too: the solver acts on points that
-        // are about to touch, so a fast body is slowed in the step before it is in contact.
-        for (int p = 0; p < points && !touching; ++p) {
-            const btManifoldPoint& pt = m->getContactPoint(p);
-            touching = pt.getDistance() <= kTouching || pt.getAppliedImpulse() > 0;
-        }
-        if (!touching) continue;
-        if (a->Serial() > b->Serial()) std::swap(a, b);  // reports go to the older collider first
-        const Touch touch{PairKey(*a, *b), a, b, m};
-        (a->built_.isTrigger || b->built_.isTrigger ? triggers : solids).push_back(touch);
-    }
-    auto byKey = [](const Touch& x, const Touch& y) { return x.key < y.key; };
-    std::sort(triggers.begin(), triggers.end(), byKey);
-    std::sort(solids.begin(), solids.end(), byKey);
-
-    enum class Kind { Enter, Stay, Leave, Collide };
-    struct Event {
-        Kind kind;
-        Handle a, b;
-        std::vector<ContactPoint> contacts;  ///< seen from a
-        Vec3 relativeVelocity{0.0f};
-    };
-    std::vector<Event> events;
-
-    std::vector<Pair> nextTriggers;
-    nextTriggers.reserve(triggers.size());
-    {
-        auto& old = pairs_->triggers;
-        std::size_t j = 0;
-        for (const Touch& t : triggers) {
-            if (!nextTriggers.empty() && nextTriggers.back().key == t.key) continue;  // two manifolds of one pair
-            while (j < old.size() && old[j].key < t.key) {
-                events.push_back({Kind::Leave, old[j].a, old[j].b, {}, {}});
-                ++j;
-            }
-            const bool stays = j < old.size() && old[j].key == t.key;
-            if (stays) ++j;
-            events.push_back({stays ? Kind::Stay : Kind::Enter, t.a->GetHandle(), t.b->GetHandle(), {}, {}});
-            nextTriggers.push_back({t.key, t.a->GetHandle(), t.b->GetHandle()});
-        }
-        for (; j < old.size(); ++j) events.push_back({Kind::Leave, old[j].a, old[j].b, {}, {}});
-    }
-
-    std::vector<Pair> nextCollisions;
-    nextCollisions.reserve(solids.size());
-    {
-        const auto& old = pairs_->collisions;
-        for (const Touch& t : solids) {
-            if (!nextCollisions.empty() && nextCollisions.back().key == t.key) continue;
-            nextCollisions.push_back({t.key, t.a->GetHandle(), t.b->GetHandle()});
-            const auto at = std::lower_bound(old.begin(), old.end(), t.key,
-                                             [](const Pair& p, std::uint64_t k) { return p.key < k; });
-            const bool known = at != old.end() && at->key == t.key;
-            if (known) continue;
-            Event e{Kind::Collide, t.a->GetHandle(), t.b->GetHandle(), {}, VelocityOf(*t.b) - VelocityOf(*t.a)};
-            const btPersistentManifold* m = t.manifold;
-            const bool aFirst = PartOf(m->getBody0(), m->getContactPoint(0).m_index0) == t.a;
-            for (int p = 0; p < m->getNumContacts(); ++p) {
-                const btManifoldPoint& pt = m->getContactPoint(p);
-                const Vec3 normalOnB = FromBt(pt.m_normalWorldOnB);
-                e.contacts.push_back({(FromBt(pt.getPositionWorldOnA()) + FromBt(pt.getPositionWorldOnB())) * 0.5f,
-                                      aFirst ? normalOnB : -normalOnB, pt.getDistance()});
-            }
-            events.push_back(std::move(e));
-        }
-    }
-    pairs_->triggers = std::move(nextTriggers);
-    pairs_->collisions = std::move(nextCollisions);
-
-    // Delivery: a collider taken out of the world by an earlier report of this step (disabled,
-    // deactivated, destroyed) has its pairs dropped and gets no further reports, leave included.
-    for (Event& e : events) {
-        auto* a = static_cast<Collider*>(ObjectTable::Lookup(e.a));
-        auto* b = static_cast<Collider*>(ObjectTable::Lookup(e.b));
-        if (!a || !b || !a->registered_ || !b->registered_) continue;
-        switch (e.kind) {
-            case Kind::Enter:
-                world_.Report(a->Owner(), "OnTriggerEnter", [&](Component& c) { c.OnTriggerEnter(*b); });
-                if (b->registered_) world_.Report(b->Owner(), "OnTriggerEnter", [&](Component& c) { c.OnTriggerEnter(*a); });
-                break;
-            case Kind::Stay:
-                world_.Report(a->Owner(), "OnTriggerStay", [&](Component& c) { c.OnTriggerStay(*b); });
-                if (b->registered_) world_.Report(b->Owner(), "OnTriggerStay", [&](Component& c) { c.OnTriggerStay(*a); });
-                break;
-            case Kind::Leave:
-                world_.Report(a->Owner(), "OnTriggerLeave", [&](Component& c) { c.OnTriggerLeave(*b); });
-                if (b->registered_) world_.Report(b->Owner(), "OnTriggerLeave", [&](Component& c) { c.OnTriggerLeave(*a); });
-                break;
-            case Kind::Collide: {
-                Collision toA{b, b->AttachedBody(), a, e.relativeVelocity, e.contacts};
-                Collision toB{a, a->AttachedBody(), b, -e.relativeVelocity, std::move(e.contacts)};
-                for (ContactPoint& p : toB.contacts) p.normal = -p.normal;
-                world_.Report(a->Owner(), "OnCollision", [&](Component& c) { c.OnCollision(toA); });
-                if (b->registered_ && a->registered_)
-                    world_.Report(b->Owner(), "OnCollision", [&](Component& c) { c.OnCollision(toB); });
-                break;
-            }
-        }
-    }
 }
 
 bool PhysicsSystem::CollisionIgnored(const Collider& a, const Collider& b) const {
@@ -306,9 +148,9 @@ void PhysicsSystem::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
             bullet_->broadphase.getOverlappingPairCache()->removeOverlappingPair(
                 oa->getBroadphaseHandle(), ob->getBroadphaseHandle(), &bullet_->dispatcher);
         const Handle ha = a.GetHandle(), hb = b.GetHandle();
-        auto same = [&](const PairState::Pair& p) { return (p.a == ha && p.b == hb) || (p.a == hb && p.b == ha); };
-        std::erase_if(pairs_->triggers, same);
-        std::erase_if(pairs_->collisions, same);
+        auto same = [&](const PairTable::Pair& p) { return (p.a == ha && p.b == hb) || (p.a == hb && p.b == ha); };
+        pairs_->triggers.RemoveIf(same);
+        pairs_->collisions.RemoveIf(same);
     } else {
         v.erase(it);
         // Re-adding both lets the broadphase find the pair again.

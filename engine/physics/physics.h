@@ -162,6 +162,7 @@ private:
     void SyncBeforeStep();
     void SyncAfterStep();
     void GatherAndReport();
+    void DeliverReports();
     void DropPairsOf(const Collider& c);
     void WakeTouching(const btCollisionObject& o);
     void ReleaseObject(Collider& c);

@@ -1,3 +1,5 @@
+#include <random>
+
 #include "engine/physics/bullet_glue.h"
 #include "tests/engine/physics/physics_test_support.h"
 
@@ -171,6 +173,78 @@ TEST_F(TriggerReports, ARadiusSetAfterAddingTakesEffectAtTheNextStep) {
     sense.radius = 6.0f;
     StepPhysics();
     EXPECT_TRUE(Journal::Has("Sense.OnTriggerEnter(Volume)"));
+}
+
+TEST_F(TriggerReports, StayReachesOnlyItsHandlersDisabledOnesAndOnesAddedLater) {
+    // Handles enter only: stay costs it nothing after the first step inside.
+    struct EnterOnly : Component {
+        void OnTriggerEnter(Collider&) override {}
+    };
+    EnterOnly& enterOnly = volume.Owner().AddComponent<EnterOnly>();
+    ReportRecorder& recorder = *volume.Owner().GetComponent<ReportRecorder>();
+    recorder.SetEnabled(false);
+    Mover("Mover", {0, 0, 0});
+    StepPhysics(3);
+    EXPECT_EQ(Journal::Count("Volume.OnTriggerStay(Mover)"), 2);
+    EXPECT_FALSE(enterOnly.WantsMask() & Component::kWantsTriggerStay);
+    EXPECT_TRUE(recorder.WantsMask() & Component::kWantsTriggerStay);
+
+    // A handler added while the mover is inside hears the stay from the next step on.
+    SceneObject& volumeObject = volume.Owner();
+    world.Destroy(recorder);
+    StepPhysics();
+    Journal::Clear();
+    struct Late : Component {
+        void OnTriggerStay(Collider& other) override { Journal::Add("Late.OnTriggerStay(" + other.Owner().Name() + ")"); }
+    };
+    volumeObject.AddComponent<Late>();
+    StepPhysics(2);
+    EXPECT_EQ(Journal::Count("Late.OnTriggerStay(Mover)"), 2);
+    EXPECT_EQ(Journal::Count("Mover.OnTriggerStay(Volume)"), 2);
+}
+
+TEST_F(TriggerReports, OneStepReportsLeavesEntersAndStaysOfDifferentPairs) {
+    PhysicsBody& leaving = Mover("Leaving", {0, 0, 0});
+    PhysicsBody& entering = Mover("Entering", {6, 0, 0});
+    Mover("Staying", {0.3f, 0, 0});
+    StepPhysics();
+    Journal::Clear();
+    leaving.GetTransform().SetPosition({-6, 0, 0});
+    entering.GetTransform().SetPosition({-0.3f, 0, 0});
+    StepPhysics();
+    // Enters and leaves in the order the colliders were made, then the stays.
+    EXPECT_EQ(Journal::Take(), (std::vector<std::string>{
+                                   "Volume.OnTriggerLeave(Leaving)", "Leaving.OnTriggerLeave(Volume)",
+                                   "Volume.OnTriggerEnter(Entering)", "Entering.OnTriggerEnter(Volume)",
+                                   "Volume.OnTriggerStay(Staying)", "Staying.OnTriggerStay(Volume)"}));
+}
+
+TEST_F(TriggerReports, ManyMoversComingAndGoingAreEachReportedAsTheyMove) {
+    // Movers jump in or out at random each step, far from the volume's faces, so the truth is plain;
+    // pairs come and go in every order, as they do in a busy level.
+    constexpr int kMovers = 24;
+    std::vector<PhysicsBody*> movers;
+    std::vector<bool> inside(kMovers, false);
+    for (int i = 0; i < kMovers; ++i) movers.push_back(&Mover("M" + std::to_string(i), {10.0f + 2.0f * i, 0, 0}));
+    std::mt19937 rng(11);
+    for (int step = 0; step < 60; ++step) {
+        std::vector<bool> now(kMovers);
+        for (int i = 0; i < kMovers; ++i) {
+            now[i] = (rng() % 3) == 0 ? !inside[i] : inside[i];
+            const float y = 0.2f * static_cast<float>(i % 4) - 0.3f;
+            movers[i]->GetTransform().SetPosition(now[i] ? Vec3{0, y, 0} : Vec3{10.0f + 2.0f * i, y, 0});
+        }
+        StepPhysics();
+        for (int i = 0; i < kMovers; ++i) {
+            const std::string name = "M" + std::to_string(i);
+            SCOPED_TRACE("step " + std::to_string(step) + " " + name);
+            EXPECT_EQ(Journal::Count("Volume.OnTriggerEnter(" + name + ")"), now[i] && !inside[i] ? 1 : 0);
+            EXPECT_EQ(Journal::Count("Volume.OnTriggerLeave(" + name + ")"), !now[i] && inside[i] ? 1 : 0);
+            EXPECT_EQ(Journal::Count("Volume.OnTriggerStay(" + name + ")"), now[i] && inside[i] ? 1 : 0);
+        }
+        Journal::Clear();
+        inside = now;
+    }
 }
 
 }  // namespace
