@@ -31,6 +31,12 @@ NameId InternName(std::string_view name) {
     return id;
 }
 
+NameId FindName(std::string_view name) {
+    const NameTable& t = Names();
+    auto it = t.ids.find(name);
+    return it == t.ids.end() ? kNoName : it->second;
+}
+
 const std::string& NameOf(NameId id) {
     static const std::string none;
     const NameTable& t = Names();
@@ -70,6 +76,22 @@ void TypeInfo::EnsureTables(Component& instance) const {
     tablesBuilt_ = true;
     TableBuilder builder(*this);
     instance.Describe(builder);
+    // Group the receivers by name so that sending finds them with one search of the name table.
+    std::stable_sort(messages_.begin(), messages_.end(),
+                     [](const MessageEntry& a, const MessageEntry& b) { return a.name < b.name; });
+    for (std::size_t i = 0; i < messages_.size(); ++i) {
+        if (i > 0 && messages_[i].name == messages_[i - 1].name) continue;
+        messageNames_.push_back(messages_[i].name);
+        messageStarts_.push_back(static_cast<std::uint32_t>(i));
+    }
+    messageStarts_.push_back(static_cast<std::uint32_t>(messages_.size()));
+}
+
+std::span<const TypeInfo::MessageEntry> TypeInfo::MessagesNamed(NameId id) const {
+    auto it = std::lower_bound(messageNames_.begin(), messageNames_.end(), id);
+    if (it == messageNames_.end() || *it != id) return {};
+    const auto k = static_cast<std::size_t>(it - messageNames_.begin());
+    return std::span<const MessageEntry>(messages_).subspan(messageStarts_[k], messageStarts_[k + 1] - messageStarts_[k]);
 }
 
 const TypeInfo::MethodEntry* TypeInfo::FindMethod(NameId id) const {
