@@ -10,7 +10,7 @@ namespace gloam {
 
 namespace {
 
-int Deliver(SceneObject& o, NameId id, const MessageArg& arg) {
+[[gnu::always_inline]] inline int Deliver(SceneObject& o, NameId id, const MessageArg& arg) {
     if (id == kNoName || !o.ActiveInHierarchy()) return 0;
     int calls = 0;
     const auto& components = o.Components();
@@ -37,9 +37,16 @@ void CollectActive(SceneObject& o, std::vector<Handle>& out) {
     for (Transform* child : o.GetTransform().Children()) CollectActive(child->Owner(), out);
 }
 
-int Finish(int calls, std::string_view name, const SceneObject& target, Require require) {
-    if (calls == 0 && require == Require::Receiver)
-        Log::Error("SendMessage \"" + std::string(name) + "\" has no receiver on \"" + target.Name() + "\"");
+// `name` is the text sent, or empty when sent by an interned name (then read from the table only
+// for the error).
+[[gnu::cold, gnu::noinline]] void ReportNoReceiver(NameId id, std::string_view name, const SceneObject& target) {
+    const std::string text(name.empty() ? std::string_view(NameOf(id)) : name);
+    Log::Error("SendMessage \"" + text + "\" has no receiver on \"" + target.Name() + "\"");
+}
+
+inline int Finish(int calls, NameId id, std::string_view name, const SceneObject& target, Require require) {
+    if (calls == 0 && require == Require::Receiver) [[unlikely]]
+        ReportNoReceiver(id, name, target);
     return calls;
 }
 
@@ -51,20 +58,20 @@ int DeliverAll(const std::vector<Handle>& targets, NameId id, const MessageArg& 
 }
 
 int Send(SceneObject& target, NameId id, std::string_view name, const MessagePayload& arg, Require require) {
-    return Finish(Deliver(target, id, arg.Arg()), name, target, require);
+    return Finish(Deliver(target, id, arg.Arg()), id, name, target, require);
 }
 
 int Broadcast(SceneObject& target, NameId id, std::string_view name, const MessagePayload& arg, Require require) {
     // The tree is listed first: receivers may move or destroy objects of it.
     std::vector<Handle> targets;
     CollectActive(target, targets);
-    return Finish(DeliverAll(targets, id, arg.Arg()), name, target, require);
+    return Finish(DeliverAll(targets, id, arg.Arg()), id, name, target, require);
 }
 
 int Upwards(SceneObject& target, NameId id, std::string_view name, const MessagePayload& arg, Require require) {
     std::vector<Handle> targets;
     for (Transform* t = &target.GetTransform(); t; t = t->Parent()) targets.push_back(t->Owner().GetHandle());
-    return Finish(DeliverAll(targets, id, arg.Arg()), name, target, require);
+    return Finish(DeliverAll(targets, id, arg.Arg()), id, name, target, require);
 }
 
 }  // namespace
@@ -85,13 +92,13 @@ int SendMessageUpwards(SceneObject& target, std::string_view name, const Message
 }
 
 int SendMessage(SceneObject& target, const MessageName& name, const MessagePayload& arg, Require require) {
-    return Send(target, name.Id(), name.Text(), arg, require);
+    return Send(target, name.Id(), {}, arg, require);
 }
 int BroadcastMessage(SceneObject& target, const MessageName& name, const MessagePayload& arg, Require require) {
-    return Broadcast(target, name.Id(), name.Text(), arg, require);
+    return Broadcast(target, name.Id(), {}, arg, require);
 }
 int SendMessageUpwards(SceneObject& target, const MessageName& name, const MessagePayload& arg, Require require) {
-    return Upwards(target, name.Id(), name.Text(), arg, require);
+    return Upwards(target, name.Id(), {}, arg, require);
 }
 
 }  // namespace gloam

@@ -87,13 +87,6 @@ void TypeInfo::EnsureTables(Component& instance) const {
     messageStarts_.push_back(static_cast<std::uint32_t>(messages_.size()));
 }
 
-std::span<const TypeInfo::MessageEntry> TypeInfo::MessagesNamed(NameId id) const {
-    auto it = std::lower_bound(messageNames_.begin(), messageNames_.end(), id);
-    if (it == messageNames_.end() || *it != id) return {};
-    const auto k = static_cast<std::size_t>(it - messageNames_.begin());
-    return std::span<const MessageEntry>(messages_).subspan(messageStarts_[k], messageStarts_[k + 1] - messageStarts_[k]);
-}
-
 const TypeInfo::MethodEntry* TypeInfo::FindMethod(NameId id) const {
     for (const auto& m : methods_)
         if (m.name == id) return &m;

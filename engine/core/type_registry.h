@@ -72,7 +72,13 @@ public:
     const std::vector<MessageEntry>& Messages() const { return messages_; }
     // The receivers of one message name, one per argument kind it is registered with; empty when
     // the type has none (or its tables are not built yet).
-    std::span<const MessageEntry> MessagesNamed(NameId id) const;
+    std::span<const MessageEntry> MessagesNamed(NameId id) const {
+        // Types answer a handful of names at most: a scan of the ids beats a search.
+        for (std::size_t k = 0; k < messageNames_.size(); ++k)
+            if (messageNames_[k] == id)
+                return {messages_.data() + messageStarts_[k], messageStarts_[k + 1] - messageStarts_[k]};
+        return {};
+    }
 
 private:
     friend class TableBuilder;
