@@ -10,7 +10,7 @@ namespace gloam {
 
 namespace {
 
-[[gnu::always_inline]] inline int Deliver(SceneObject& o, NameId id, const MessageArg& arg) {
+int Deliver(SceneObject& o, NameId id, const MessageArg& arg) {
     if (id == kNoName || !o.ActiveInHierarchy()) return 0;
     int calls = 0;
     const auto& components = o.Components();
