@@ -1,5 +1,6 @@
-// The frame loop's own cost, each next to its floor: the same work done with plain C++ calls in
-// the same run. The engine's frame over live components should cost at most 3x the plain loop.
+// The frame loop's own cost, each next to its floor in the same run. The engine's frame over live
+// components should cost at most 3x the plain loop of the same components' OnFrame; an empty frame
+// over objects with no per-frame work should cost at most 1.2x an empty frame with no objects.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -33,6 +34,9 @@ RuntimeOptions EmptyContent() {
     return options;
 }
 
+// A full runtime frame (every system's step included) over 10,000 live components. Both this and
+// its floor, BM_PlainVirtualLoop, make the same 10,000 OnFrame calls per iteration; the rest of
+// the frame must not walk the objects.
 void BM_EngineFrame(benchmark::State& state) {
     Runtime runtime(EmptyContent());
     for (int i = 0; i < kCount; ++i) runtime.GetWorld().CreateObject("t").AddComponent<Ticker>();
@@ -54,6 +58,26 @@ void BM_PlainVirtualLoop(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kCount);
 }
 BENCHMARK(BM_PlainVirtualLoop);
+
+class Idle : public Component {};
+
+// A full runtime frame over 10,000 objects with a component each and no per-frame work. Its floor,
+// BM_EmptyFrame, runs the same frame over no objects: both do the same (no) component work, so
+// the difference is what the objects' mere presence costs a frame.
+void BM_EmptyFrameIdleObjects(benchmark::State& state) {
+    Runtime runtime(EmptyContent());
+    for (int i = 0; i < kCount; ++i) runtime.GetWorld().CreateObject("idle").AddComponent<Idle>();
+    runtime.Frame(0.02f);  // starts every component; the base callbacks drop them from the passes
+    for (auto _ : state) runtime.Frame(0.02f);
+}
+BENCHMARK(BM_EmptyFrameIdleObjects);
+
+void BM_EmptyFrame(benchmark::State& state) {
+    Runtime runtime(EmptyContent());
+    runtime.Frame(0.02f);
+    for (auto _ : state) runtime.Frame(0.02f);
+}
+BENCHMARK(BM_EmptyFrame);
 
 void BM_SendMessage(benchmark::State& state) {
     World world;

@@ -1,13 +1,17 @@
 // Physics through the engine next to the same work done with direct Bullet calls in the same run:
-// ray casts, sphere overlaps and trigger reporting among 1,000 colliders. The engine's layer should
-// add at most 30% to the library's own cost.
+// ray casts, sphere overlaps, AI sight checks and trigger reporting among 1,000 colliders. The
+// engine's layer should add at most 30% to the library's own cost.
 #include <benchmark/benchmark.h>
 
 #include <btBulletDynamicsCommon.h>
 
+#include <LinearMath/btAlignedAllocator.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <random>
 #include <vector>
 
@@ -16,9 +20,32 @@
 #include "engine/physics/physics_body.h"
 #include "engine/runtime/runtime.h"
 
+// Heap allocations made by this program: operator new for the engine's own, and Bullet's allocator
+// hook for the library's (which allocates with malloc, out of operator new's sight).
+std::size_t g_allocations = 0;
+
+void* operator new(std::size_t size) {
+    ++g_allocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
 namespace {
 
 using namespace gloam;
+
+void* CountedBulletAlloc(std::size_t size) {
+    ++g_allocations;
+    return std::malloc(size);
+}
+
+// Installed before main, so every block the library hands out and takes back goes through it.
+const bool g_bulletCounted = [] {
+    btAlignedAllocSetCustom(CountedBulletAlloc, std::free);
+    return true;
+}();
 
 constexpr int kGrid = 10;         // 10 x 10 x 10 boxes
 constexpr float kSpacing = 3.0f;
@@ -137,9 +164,13 @@ void BM_EngineOverlapSphere(benchmark::State& state) {
     EngineBoxes scene;
     const auto probes = Probes();
     std::size_t found = 0;
+    const std::size_t allocationsBefore = g_allocations;
     for (auto _ : state)
         for (const Probe& p : probes) found += Physics::OverlapSphere(p.origin, 4.0f).size();
     state.counters["found"] = static_cast<double>(found) / static_cast<double>(state.iterations());
+    // The returning form: one vector per call that finds anything.
+    state.counters["allocs/query"] = static_cast<double>(g_allocations - allocationsBefore) /
+                                     static_cast<double>(state.iterations() * kQueries);
     state.SetItemsProcessed(state.iterations() * kQueries);
 }
 BENCHMARK(BM_EngineOverlapSphere);
@@ -178,6 +209,156 @@ void BM_RawOverlapSphere(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kQueries);
 }
 BENCHMARK(BM_RawOverlapSphere);
+
+// AI sight at the floor: 100 AIs among the 1,000 boxes, each physics step a sphere overlap of radius
+// 10 that looks for the player on its layer alone and a line test from the AI to the player that
+// stops at the first box or the player. Both sides do the same work on the same geometry: the raw
+// side filters layers in its callbacks as the engine does, collects each touching object once, and
+// counts the same things, which must come out equal or the benchmark fails.
+constexpr int kSightAIs = 100;
+constexpr float kSightRadius = 10.0f;
+constexpr int kPlayerLayer = 8;
+
+// Between boxes, so that no AI or player starts inside one.
+Vec3 GapPoint(int cell) { return GridPoint(cell) + Vec3(kSpacing * 0.5f); }
+const Vec3 kPlayerAt = GapPoint(4 + 4 * kGrid + 4 * kGrid * kGrid);
+
+std::vector<Vec3> SightAIs() {
+    std::mt19937 rng(11);
+    std::uniform_int_distribution<int> cell(0, kGrid * kGrid * kGrid - 1);
+    std::vector<Vec3> out;
+    for (int i = 0; i < kSightAIs; ++i) out.push_back(GapPoint(cell(rng)));
+    return out;
+}
+
+struct SightTally {
+    std::size_t overlapped = 0;   ///< colliders found by all the overlaps of a step
+    std::size_t lineHits = 0;     ///< line tests that met anything
+    std::size_t playerSeen = 0;   ///< line tests whose first hit was the player
+    bool operator==(const SightTally&) const = default;
+};
+
+struct EngineSight : EngineBoxes {
+    Collider* player = nullptr;
+    std::vector<Collider*> found;  ///< reused from call to call, as an AI keeps its own
+    EngineSight() {
+        SceneObject& p = runtime.GetWorld().CreateObject("player");
+        p.SetLayer(kPlayerLayer);
+        p.GetTransform().SetPosition(kPlayerAt);
+        player = &p.AddComponent<SphereCollider>();
+        runtime.Frame(0.02f);
+    }
+    SightTally Step(const std::vector<Vec3>& ais) {
+        SightTally t;
+        for (const Vec3& ai : ais) {
+            t.overlapped += Physics::OverlapSphere(ai, kSightRadius, found, 1u << kPlayerLayer);
+            RaycastHit hit;
+            if (Physics::Linecast(ai, kPlayerAt, &hit)) {
+                ++t.lineHits;
+                t.playerSeen += hit.collider == player ? 1 : 0;
+            }
+        }
+        return t;
+    }
+};
+
+// What an object's user index holds on the raw side: its layer.
+bool RawLayerIn(const btBroadphaseProxy* proxy, LayerMaskBits mask) {
+    return (mask >> static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserIndex()) & 1u;
+}
+
+struct RawSightOverlap : btCollisionWorld::ContactResultCallback {
+    std::vector<const btCollisionObject*>& found;
+    const btCollisionObject* probe;
+    LayerMaskBits mask;
+    RawSightOverlap(std::vector<const btCollisionObject*>& f, const btCollisionObject* p, LayerMaskBits m)
+        : found(f), probe(p), mask(m) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return RawLayerIn(proxy, mask); }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                             const btCollisionObjectWrapper* w1, int, int) override {
+        const btCollisionObject* other = w0->getCollisionObject() == probe ? w1->getCollisionObject() : w0->getCollisionObject();
+        if (cp.getDistance() <= 1e-3f) found.push_back(other);
+        return 0;
+    }
+};
+
+struct RawSightRay : btCollisionWorld::ClosestRayResultCallback {
+    RawSightRay(const btVector3& from, const btVector3& to) : ClosestRayResultCallback(from, to) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return RawLayerIn(proxy, kDefaultRaycastLayers); }
+};
+
+struct RawSight : RawBoxes {
+    btSphereShape playerShape{0.5f};
+    btCollisionObject player;
+    btSphereShape sightShape{kSightRadius};
+    std::vector<const btCollisionObject*> found;
+    RawSight() {
+        for (auto& o : objects) o->setUserIndex(0);
+        player.setCollisionShape(&playerShape);
+        player.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(kPlayerAt.x, kPlayerAt.y, kPlayerAt.z)));
+        player.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+        player.setUserIndex(kPlayerLayer);
+        world.addCollisionObject(&player, btBroadphaseProxy::StaticFilter,
+                                 btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+        world.stepSimulation(0.02f, 0, 0.02f);
+    }
+    ~RawSight() { world.removeCollisionObject(&player); }
+    SightTally Step(const std::vector<Vec3>& ais) {
+        SightTally t;
+        const btVector3 target(kPlayerAt.x, kPlayerAt.y, kPlayerAt.z);
+        for (const Vec3& ai : ais) {
+            const btVector3 from(ai.x, ai.y, ai.z);
+            btCollisionObject probe;
+            probe.setCollisionShape(&sightShape);
+            probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), from));
+            found.clear();
+            RawSightOverlap overlap(found, &probe, 1u << kPlayerLayer);
+            world.contactTest(&probe, overlap);
+            std::sort(found.begin(), found.end());
+            found.erase(std::unique(found.begin(), found.end()), found.end());
+            t.overlapped += found.size();
+            RawSightRay ray(from, target);
+            world.rayTest(from, target, ray);
+            if (ray.hasHit()) {
+                ++t.lineHits;
+                t.playerSeen += ray.m_collisionObject == &player ? 1 : 0;
+            }
+        }
+        return t;
+    }
+};
+
+// Runs `side` one step per iteration; fails unless every step tallies what `other` does.
+template <class Side, class Other>
+void RunSight(benchmark::State& state) {
+    const auto ais = SightAIs();
+    const SightTally expected = Other().Step(ais);
+    Side side;
+    side.Step(ais);  // lets the reused buffers grow before counting
+    SightTally got;
+    const std::size_t allocationsBefore = g_allocations;
+    for (auto _ : state) {
+        got = side.Step(ais);
+        benchmark::DoNotOptimize(got);
+    }
+    const std::size_t allocations = g_allocations - allocationsBefore;
+    if (!(got == expected)) {
+        state.SkipWithError("the engine and the library disagree on what the AIs see");
+        return;
+    }
+    const double queries = static_cast<double>(state.iterations()) * 2.0 * kSightAIs;
+    state.counters["overlapped"] = static_cast<double>(got.overlapped);
+    state.counters["lineHits"] = static_cast<double>(got.lineHits);
+    state.counters["playerSeen"] = static_cast<double>(got.playerSeen);
+    state.counters["allocs/query"] = static_cast<double>(allocations) / queries;
+    state.SetItemsProcessed(state.iterations() * 2 * kSightAIs);
+}
+
+void BM_EngineSight(benchmark::State& state) { RunSight<EngineSight, RawSight>(state); }
+BENCHMARK(BM_EngineSight);
+
+void BM_RawSight(benchmark::State& state) { RunSight<RawSight, EngineSight>(state); }
+BENCHMARK(BM_RawSight);
 
 // Trigger reporting: 50 kinematic spheres swing in and out of 50 trigger boxes among 900 static
 // boxes, one physics step per iteration, every enter, stay and leave counted.

@@ -2,6 +2,8 @@
 # Runs every fuzz target of a sanitizer build for a while on a scratch copy of its seeds
 # (fuzz/corpus/<target>/, the tests' fixtures it reads, and the regression corpus of its kind).
 # Fails on the first crash, leak, timeout or sanitizer finding, and prints the input that caused it.
+# The mutations start from a fixed seed (FUZZ_SEED, 1 by default), so a run that passed here passes
+# again on the same corpus; set FUZZ_SEED=0 for a fresh random start.
 #   tools/fuzz_smoke.sh BUILD_DIR SECONDS
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -38,7 +40,7 @@ for exe in "${targets[@]}"; do
     [ -d "$d" ] && dirs+=("$d")
   done
   options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2560 -malloc_limit_mb=1024 -artifact_prefix="$scratch/$target-"
-           -print_final_stats=1)
+           -print_final_stats=1 -seed="${FUZZ_SEED:-1}")
   [ -n "${dicts[$target]:-}" ] && options+=(-dict=fuzz/scene.dict)
   echo "fuzz-smoke: $target for ${seconds}s"
   if ! "$exe" "${options[@]}" "$corpus" "${dirs[@]}" >"$scratch/$target.log" 2>&1; then

@@ -67,7 +67,10 @@ void CheckPng(const std::vector<std::uint8_t>& bytes, int width, int height, con
     std::uint64_t unpacked = 0;
     bool inflating = true;
     std::vector<Bytef> scratch(1 << 16);
-    for (std::size_t at = 8; bytes.size() - at >= 12;) {
+    for (std::size_t at = 8; at < bytes.size();) {
+        // A chunk cut short before its length, type and check word: stb_image would read the
+        // missing bytes of its length as zeros and size a buffer from what is left.
+        if (bytes.size() - at < 12) throw ContentError(label + ": the PNG ends inside a chunk");
         const std::uint32_t length = Be32(&bytes[at]);
         const std::string type(reinterpret_cast<const char*>(&bytes[at + 4]), 4);
         if (length > bytes.size() - at - 12)

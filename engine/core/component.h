@@ -100,6 +100,8 @@ private:
     bool started_ = false;
     bool destroying_ = false;
     bool pendingStart_ = false;
+    bool found_ = false;  ///< listed in the world's type indexes
+    std::uint64_t order_ = 0;  ///< place among the components added to its object, given on attach
     std::uint8_t wants_ = kWantsFrame | kWantsPhysics | kWantsGui;
     std::int32_t listSlot_[3] = {-1, -1, -1};  ///< slots in the world's frame, physics and GUI lists, -1 when not listed
     std::int32_t routineCount_ = 0;

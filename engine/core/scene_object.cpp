@@ -20,6 +20,11 @@ void SceneObject::SetLayer(int layer) {
     layer_ = layer;
 }
 
+void SceneObject::SetTag(std::string tag) {
+    if (tag_ == tag) return;
+    world_->Retag(*this, std::move(tag));
+}
+
 void SceneObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
@@ -37,7 +42,9 @@ void SceneObject::Attach(std::unique_ptr<Component> component, const TypeInfo& t
     c->owner_ = this;
     c->type_ = &type;
     type.EnsureTables(*c);
+    c->order_ = world_->nextComponentOrder_++;
     components_.push_back(std::move(component));
+    world_->SyncFound(*c);
     if (inWorld_ && activeInHierarchy_ && !destroying_) {
         c->created_ = true;
         try {

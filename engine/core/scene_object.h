@@ -26,7 +26,7 @@ public:
     const Transform& GetTransform() const { return transform_; }
 
     const std::string& Tag() const { return tag_; }
-    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    void SetTag(std::string tag);
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
     int Layer() const { return layer_; }
     void SetLayer(int layer);  ///< [0, 31]; other values are refused with a warning
@@ -141,6 +141,8 @@ private:
     bool destroying_ = false;
     std::uint64_t instanceId_;
     std::size_t slot_ = 0;  ///< index in the world's object list once committed
+    std::uint64_t order_ = 0;  ///< place in creation order, given on commit
+    bool found_ = false;       ///< listed in the world's tag index
     double destroyAt_ = -1.0;
     std::vector<std::unique_ptr<Component>> components_;
 };

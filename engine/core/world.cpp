@@ -96,6 +96,7 @@ std::unique_ptr<SceneObject> World::NewObject(std::string name) {
 void World::AddToWorld(std::unique_ptr<SceneObject> object) {
     object->inWorld_ = true;
     object->slot_ = objects_.size();
+    object->order_ = nextObjectOrder_++;
     objects_.push_back(std::move(object));
     ++objectCount_;
 }
@@ -148,6 +149,8 @@ void World::RefreshActivation(SceneObject& root) {
         for (Transform* child : o.transform_.Children()) self(self, child->Owner(), now);
     };
     walk(walk, root, parentActive);
+    for (SceneObject* o : deactivated) SyncFound(*o);
+    for (SceneObject* o : activated) SyncFound(*o);
 
     for (SceneObject* o : deactivated) {
         for (std::size_t i = 0; i < o->components_.size(); ++i) {
@@ -555,6 +558,7 @@ void World::RunDestruction() {
 void World::DestroyNow(Component& c) {
     if (c.destroying_) return;
     c.destroying_ = true;
+    SyncFound(c);
     if (c.routineCount_ > 0) StopRoutines(c, -1);
     SyncLive(c);
     if (c.created_) {
@@ -577,6 +581,7 @@ void World::DestroyNow(SceneObject& object) {
     for (SceneObject* o : tree) {
         o->destroying_ = true;
         for (auto& c : o->components_) c->destroying_ = true;
+        SyncFound(*o);
     }
     for (SceneObject* o : tree)
         for (std::size_t i = 0; i < o->components_.size(); ++i) {
@@ -652,16 +657,83 @@ SceneObject* World::Find(std::string_view path) const {
 }
 
 SceneObject* World::FindWithTag(std::string_view tag) const {
-    for (const auto& o : objects_)
-        if (o && o->activeInHierarchy_ && !o->destroying_ && o->tag_ == tag) return o.get();
-    return nullptr;
+    auto it = tagIndex_.find(tag);
+    return it == tagIndex_.end() ? nullptr : it->second.First();
 }
 
 std::vector<SceneObject*> World::FindAllWithTag(std::string_view tag) const {
     std::vector<SceneObject*> out;
-    for (const auto& o : objects_)
-        if (o && o->activeInHierarchy_ && !o->destroying_ && o->tag_ == tag) out.push_back(o.get());
+    if (auto it = tagIndex_.find(tag); it != tagIndex_.end())
+        it->second.ForEach([&](SceneObject* o) { out.push_back(o); });
     return out;
+}
+
+FindKey World::KeyOf(const Component& c) { return {c.owner_->order_, c.order_}; }
+
+World::TypeMembership& World::MembershipOf(const Component& c) const {
+    TypeMembership& m = memberships_[std::type_index(typeid(c))];
+    for (; m.checked < typeIndexes_.size(); ++m.checked)
+        if (typeIndexes_[m.checked]->matches(c)) m.in.push_back(typeIndexes_[m.checked].get());
+    return m;
+}
+
+const FindList<Component>& World::ComponentsOfType(std::type_index type, bool (*matches)(const Component&)) const {
+    if (auto it = typeIndexByType_.find(type); it != typeIndexByType_.end()) return it->second->found;
+    typeIndexes_.push_back(std::make_unique<TypeIndex>(TypeIndex{matches, {}}));
+    TypeIndex* index = typeIndexes_.back().get();
+    typeIndexByType_.emplace(type, index);
+    // The one scan this type ever costs: the components found now, in creation order.
+    for (const auto& o : objects_) {
+        if (!o || !o->found_) continue;
+        for (const auto& c : o->components_) {
+            if (!c->found_) continue;
+            const TypeMembership& m = MembershipOf(*c);
+            if (!m.in.empty() && m.in.back() == index) index->found.Add(KeyOf(*c), c.get());
+        }
+    }
+    return index->found;
+}
+
+void World::SyncFound(SceneObject& o) {
+    const bool want = o.inWorld_ && o.activeInHierarchy_ && !o.destroying_;
+    if (want == o.found_) return;
+    o.found_ = want;
+    const FindKey key{o.order_, 0};
+    if (want) {
+        auto it = tagIndex_.find(o.tag_);
+        if (it == tagIndex_.end()) it = tagIndex_.emplace(o.tag_, FindList<SceneObject>{}).first;
+        it->second.Add(key, &o);
+    } else if (auto it = tagIndex_.find(o.tag_); it != tagIndex_.end()) {
+        it->second.Remove(key);
+    }
+    for (const auto& c : o.components_) SyncFound(*c);
+}
+
+void World::SyncFound(Component& c) {
+    const bool want = c.owner_->found_ && !c.destroying_;
+    if (want == c.found_) return;
+    c.found_ = want;
+    // With no type index made yet there is nothing to keep; the first one made scans once.
+    if (typeIndexes_.empty()) return;
+    const FindKey key = KeyOf(c);
+    for (TypeIndex* index : MembershipOf(c).in) {
+        if (want) index->found.Add(key, &c);
+        else index->found.Remove(key);
+    }
+}
+
+void World::Retag(SceneObject& o, std::string tag) {
+    if (!o.found_) {
+        o.tag_ = std::move(tag);
+        return;
+    }
+    o.found_ = false;
+    if (auto it = tagIndex_.find(o.tag_); it != tagIndex_.end()) it->second.Remove({o.order_, 0});
+    o.tag_ = std::move(tag);
+    auto it = tagIndex_.find(o.tag_);
+    if (it == tagIndex_.end()) it = tagIndex_.emplace(o.tag_, FindList<SceneObject>{}).first;
+    it->second.Add({o.order_, 0}, &o);
+    o.found_ = true;
 }
 
 void World::RequestSceneLoad(std::string name) {

@@ -4,12 +4,14 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/data_asset.h"
+#include "engine/core/find_index.h"
 #include "engine/core/routine.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
@@ -101,21 +103,18 @@ public:
     SceneObject* Find(std::string_view nameOrPath) const;
     SceneObject* FindWithTag(std::string_view tag) const;
     std::vector<SceneObject*> FindAllWithTag(std::string_view tag) const;
-    // Components of type T on active objects, enabled or not, in creation order.
+    // Components of type T on active objects, enabled or not, in creation order. Each type asked for
+    // gets an index of its own on first use, kept up to date from then on.
     template <class T>
     std::vector<T*> FindObjectsOfType() const {
         std::vector<T*> out;
-        for (const auto& o : objects_)
-            if (o && o->activeInHierarchy_ && !o->destroying_)
-                for (T* t : o->GetComponents<T>()) out.push_back(t);
+        ComponentsOfType(typeid(T), &IsA<T>).ForEach([&](Component* c) { out.push_back(CastTo<T>(c)); });
         return out;
     }
     template <class T>
     T* FindObjectOfType() const {
-        for (const auto& o : objects_)
-            if (o && o->activeInHierarchy_ && !o->destroying_)
-                if (T* t = o->GetComponent<T>()) return t;
-        return nullptr;
+        Component* c = ComponentsOfType(typeid(T), &IsA<T>).First();
+        return c ? CastTo<T>(c) : nullptr;
     }
 
     // Clocks and the frame's phases, called by the runtime in frame order.
@@ -223,6 +222,34 @@ private:
         bool isObject;
     };
 
+    struct TypeIndex {
+        bool (*matches)(const Component&);
+        FindList<Component> found;
+    };
+    // The type indexes a component's dynamic type belongs to, checked against the indexes made so far.
+    struct TypeMembership {
+        std::size_t checked = 0;
+        std::vector<TypeIndex*> in;
+    };
+    template <class T>
+    static bool IsA(const Component& c) {
+        return dynamic_cast<const T*>(&c) != nullptr;
+    }
+    template <class T>
+    static T* CastTo(Component* c) {
+        if constexpr (std::is_base_of_v<Component, T>) return static_cast<T*>(c);
+        else return dynamic_cast<T*>(c);
+    }
+    const FindList<Component>& ComponentsOfType(std::type_index type, bool (*matches)(const Component&)) const;
+    TypeMembership& MembershipOf(const Component& c) const;
+    static FindKey KeyOf(const Component& c);
+    // Brings the finding indexes in line with the object's (or component's) state: an object is
+    // found while committed, active in the hierarchy and not being destroyed; a component while its
+    // object is found and it is not being destroyed, enabled or not.
+    void SyncFound(SceneObject& object);
+    void SyncFound(Component& c);
+    void Retag(SceneObject& object, std::string tag);
+
     std::unique_ptr<SceneObject> NewObject(std::string name);
     void AddToWorld(std::unique_ptr<SceneObject> object);
     // Brings the lifecycle of `root`'s subtree in line with its parents' and its own active flags.
@@ -251,6 +278,14 @@ private:
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::size_t objectCount_ = 0;
     std::size_t deadObjectSlots_ = 0;
+    std::uint64_t nextObjectOrder_ = 1;
+    std::uint64_t nextComponentOrder_ = 1;
+
+    // Finding by tag and by component type reads these instead of walking the objects.
+    std::unordered_map<std::string, FindList<SceneObject>, StringHash, std::equal_to<>> tagIndex_;
+    mutable std::vector<std::unique_ptr<TypeIndex>> typeIndexes_;
+    mutable std::unordered_map<std::type_index, TypeIndex*> typeIndexByType_;
+    mutable std::unordered_map<std::type_index, TypeMembership> memberships_;
 
     // Started live components that want OnFrame, OnPhysicsStep and OnGui, each in the order they went live.
     struct LiveList {

@@ -373,7 +373,7 @@ struct RayFilter : btCollisionWorld::ClosestRayResultCallback {
 };
 
 struct OverlapFilter : btCollisionWorld::ContactResultCallback {
-    OverlapFilter(LayerMaskBits m, QueryTriggers t) : mask(m), triggers(t) {}
+    OverlapFilter(LayerMaskBits m, QueryTriggers t, std::vector<Collider*>& out) : mask(m), triggers(t), found(out) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return QueryMayMeet(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers);
     }
@@ -389,7 +389,7 @@ struct OverlapFilter : btCollisionWorld::ContactResultCallback {
     }
     LayerMaskBits mask;
     QueryTriggers triggers;
-    std::vector<Collider*> found;
+    std::vector<Collider*>& found;  ///< the caller's, so a reused one costs no allocation
 };
 
 }  // namespace
@@ -415,17 +415,23 @@ bool PhysicsSystem::Raycast(const Ray& ray, float maxDistance, LayerMaskBits mas
 
 std::vector<Collider*> PhysicsSystem::OverlapSphere(Vec3 center, float radius, LayerMaskBits mask,
                                                     QueryTriggers triggers) {
-    if (!(radius >= 0.0f)) return {};
+    std::vector<Collider*> found;
+    OverlapSphere(center, radius, mask, triggers, found);
+    return found;
+}
+
+void PhysicsSystem::OverlapSphere(Vec3 center, float radius, LayerMaskBits mask, QueryTriggers triggers,
+                                  std::vector<Collider*>& found) {
+    found.clear();
+    if (!(radius >= 0.0f)) return;
     btSphereShape sphere(std::max(radius, 1e-4f));
     btCollisionObject probe;
     probe.setCollisionShape(&sphere);
     probe.setWorldTransform(Pose(center, kIdentity));
-    OverlapFilter cb(mask, triggers);
+    OverlapFilter cb(mask, triggers, found);
     bullet_->world.contactTest(&probe, cb);
-    std::vector<Collider*>& out = cb.found;
-    std::sort(out.begin(), out.end(), [](const Collider* a, const Collider* b) { return a->Serial() < b->Serial(); });
-    out.erase(std::unique(out.begin(), out.end()), out.end());
-    return std::move(out);
+    std::sort(found.begin(), found.end(), [](const Collider* a, const Collider* b) { return a->Serial() < b->Serial(); });
+    found.erase(std::unique(found.begin(), found.end()), found.end());
 }
 
 std::optional<Ray> PhysicsSystem::ScreenRay(Vec2 pointer) const {
@@ -600,6 +606,13 @@ bool Physics::Linecast(Vec3 start, Vec3 end, RaycastHit* hit, LayerMaskBits mask
 std::vector<Collider*> Physics::OverlapSphere(Vec3 center, float radius, LayerMaskBits mask, QueryTriggers triggers) {
     PhysicsSystem* p = Current();
     return p ? p->OverlapSphere(center, radius, mask, triggers) : std::vector<Collider*>{};
+}
+
+std::size_t Physics::OverlapSphere(Vec3 center, float radius, std::vector<Collider*>& found, LayerMaskBits mask,
+                                   QueryTriggers triggers) {
+    found.clear();
+    if (PhysicsSystem* p = Current()) p->OverlapSphere(center, radius, mask, triggers, found);
+    return found.size();
 }
 
 void Physics::IgnoreCollision(Collider& a, Collider& b, bool ignore) {

@@ -80,6 +80,12 @@ public:
     // Every collider touching the sphere, each once, in the order the colliders were created.
     static std::vector<Collider*> OverlapSphere(Vec3 center, float radius, LayerMaskBits mask = kDefaultRaycastLayers,
                                                 QueryTriggers triggers = QueryTriggers::Collide);
+    // The same colliders in the same order, written into `found` (cleared first) and counted. A caller
+    // that keeps its vector from call to call, as an AI's sight check does every step, queries without
+    // allocating once the vector has grown to the most it meets.
+    static std::size_t OverlapSphere(Vec3 center, float radius, std::vector<Collider*>& found,
+                                     LayerMaskBits mask = kDefaultRaycastLayers,
+                                     QueryTriggers triggers = QueryTriggers::Collide);
     // Stops (or restarts) contacts and trigger reports between two colliders. A body's shape meets
     // things whole, so ignoring one of its parts stops the contacts of all of them.
     static void IgnoreCollision(Collider& a, Collider& b, bool ignore = true);
@@ -115,6 +121,8 @@ public:
 
     bool Raycast(const Ray& ray, float maxDistance, LayerMaskBits mask, QueryTriggers triggers, RaycastHit* hit);
     std::vector<Collider*> OverlapSphere(Vec3 center, float radius, LayerMaskBits mask, QueryTriggers triggers);
+    void OverlapSphere(Vec3 center, float radius, LayerMaskBits mask, QueryTriggers triggers,
+                       std::vector<Collider*>& found);  ///< clears `found` first
     void IgnoreCollision(Collider& a, Collider& b, bool ignore);
     bool CollisionIgnored(const Collider& a, const Collider& b) const;
     void SetLayerCollision(int a, int b, bool collide);

@@ -1,10 +1,12 @@
 // Finding objects by name, path, tag and component type: active objects only.
 
+#include <functional>
 #include <string>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
+#include "engine/assets/content.h"
 #include "tests/engine/core/core_test_support.h"
 
 namespace {
@@ -102,6 +104,171 @@ TEST_F(FindTest, FindingFollowsActivation) {
     EXPECT_EQ(cellar.GetComponentInChildren<Marker>(), nullptr);
     EXPECT_NE(cellar.GetComponentInChildren<Marker>(true), nullptr);
     EXPECT_EQ(PathsOf(house->GetComponentsInChildren<Marker>()), (std::vector<std::string>{"House/Kitchen/Lamp"}));
+}
+
+// The finding indexes against a plain scan: each case changes a small scene, then every tag and type
+// query is compared with a walk over every object made so far, in creation order, keeping the
+// committed, active, not yet destroyed ones.
+class SubMarker : public Marker {};
+
+struct IndexScene;
+IndexScene* spawnScene = nullptr;
+
+// Copies its original once, from inside its OnFrame.
+class Spawner : public Component {
+public:
+    Ref<SceneObject> original;
+    void OnFrame() override;
+    bool done = false;
+};
+
+// A (Enemy, Marker), B (inactive) / B1 (Enemy, SubMarker), C (Enemy, Marker disabled) / C1 (Marker),
+// D (Item), E (Enemy, Marker, SubMarker)
+struct IndexScene {
+    Runtime runtime{gloam::test::EmptyContent()};
+    World& world = runtime.GetWorld();
+    std::vector<Ref<SceneObject>> made;
+    SceneObject *a, *b, *b1, *c, *c1, *d, *e;
+
+    IndexScene() {
+        a = &Make("A", nullptr, "Enemy");
+        a->AddComponent<Marker>();
+        b = &Make("B");
+        b->SetActive(false);
+        b1 = &Make("B1", b, "Enemy");
+        b1->AddComponent<SubMarker>();
+        c = &Make("C", nullptr, "Enemy");
+        c->AddComponent<Marker>().SetEnabled(false);
+        c1 = &Make("C1", c);
+        c1->AddComponent<Marker>();
+        d = &Make("D", nullptr, "Item");
+        e = &Make("E", nullptr, "Enemy");
+        e->AddComponent<Marker>();
+        e->AddComponent<SubMarker>();
+    }
+    SceneObject& Make(std::string name, SceneObject* parent = nullptr, std::string tag = kUntagged) {
+        SceneObject& o = world.CreateObject(std::move(name), parent ? &parent->GetTransform() : nullptr);
+        o.SetTag(std::move(tag));
+        made.emplace_back(o);
+        return o;
+    }
+    void Step(int frames = 1) { runtime.RunFrames(frames, 0.02f); }
+
+    std::vector<SceneObject*> Live() const {
+        std::vector<SceneObject*> out;
+        for (const auto& r : made)
+            if (SceneObject* o = r.Get(); o && o->ActiveInHierarchy()) out.push_back(o);
+        return out;
+    }
+    std::vector<SceneObject*> ScanTag(std::string_view tag) const {
+        std::vector<SceneObject*> out;
+        for (SceneObject* o : Live())
+            if (o->CompareTag(tag)) out.push_back(o);
+        return out;
+    }
+    template <class T>
+    std::vector<T*> ScanType() const {
+        std::vector<T*> out;
+        for (SceneObject* o : Live())
+            for (T* t : o->GetComponents<T>()) out.push_back(t);
+        return out;
+    }
+    // Every query asked once, so the indexes exist before a case changes the scene.
+    void Query() const {
+        for (const char* tag : {"Enemy", "Item", "Untagged"}) (void)world.FindAllWithTag(tag);
+        (void)world.FindObjectsOfType<Marker>();
+        (void)world.FindObjectsOfType<SubMarker>();
+    }
+    void ExpectMatchesScan(const std::string& label) const {
+        for (const char* tag : {"Enemy", "Item", "Untagged", "Nobody"}) {
+            const auto expected = ScanTag(tag);
+            EXPECT_EQ(PathsOf(world.FindAllWithTag(tag)), PathsOf(expected)) << label << ", tag " << tag;
+            EXPECT_EQ(world.FindAllWithTag(tag), expected) << label << ", tag " << tag;
+            EXPECT_EQ(world.FindWithTag(tag), expected.empty() ? nullptr : expected.front()) << label << ", tag " << tag;
+        }
+        const auto markers = ScanType<Marker>();
+        EXPECT_EQ(PathsOf(world.FindObjectsOfType<Marker>()), PathsOf(markers)) << label << ", Marker";
+        EXPECT_EQ(world.FindObjectsOfType<Marker>(), markers) << label << ", Marker";
+        EXPECT_EQ(world.FindObjectOfType<Marker>(), markers.empty() ? nullptr : markers.front()) << label;
+        const auto subs = ScanType<SubMarker>();
+        EXPECT_EQ(world.FindObjectsOfType<SubMarker>(), subs) << label << ", SubMarker";
+        EXPECT_EQ(world.FindObjectOfType<SubMarker>(), subs.empty() ? nullptr : subs.front()) << label;
+    }
+};
+
+void Spawner::OnFrame() {
+    if (done) return;
+    done = true;
+    SceneObject& copy = Instantiate(*original.Get());
+    spawnScene->made.emplace_back(copy);
+}
+
+TEST(FindIndexTest, IndexesAgreeWithAScanInCreationOrder) {
+    const std::pair<const char*, std::function<void(IndexScene&)>> cases[] = {
+        {"unchanged", [](IndexScene&) {}},
+        {"deactivate a parent", [](IndexScene& s) { s.c->SetActive(false); }},
+        {"deactivate and activate again", [](IndexScene& s) {
+             s.a->SetActive(false);
+             s.c->SetActive(false);
+             s.a->SetActive(true);
+             s.c->SetActive(true);
+         }},
+        {"activate a never-active parent", [](IndexScene& s) { s.b->SetActive(true); }},
+        {"disable a component", [](IndexScene& s) { s.a->GetComponent<Marker>()->SetEnabled(false); }},
+        {"enable a component", [](IndexScene& s) { s.c->GetComponent<Marker>()->SetEnabled(true); }},
+        {"retag an active object", [](IndexScene& s) {
+             s.e->SetTag("Item");
+             s.a->SetTag("Item");
+             s.a->SetTag("Enemy");
+         }},
+        {"retag an inactive object, then activate it", [](IndexScene& s) {
+             s.b1->SetTag("Item");
+             s.b->SetActive(true);
+         }},
+        {"reparent under an inactive object", [](IndexScene& s) { s.e->GetTransform().SetParent(&s.b->GetTransform()); }},
+        {"destroy an object with a child", [](IndexScene& s) {
+             Destroy(*s.c);
+             s.Step();
+         }},
+        {"a destroyed object is found until the frame ends", [](IndexScene& s) { Destroy(*s.a); }},
+        {"destroy a component", [](IndexScene& s) {
+             Destroy(*s.e->GetComponent<Marker>());
+             s.Step();
+         }},
+        {"add components to earlier objects", [](IndexScene& s) {
+             s.a->AddComponent<SubMarker>();
+             s.b1->AddComponent<Marker>();
+             s.d->AddComponent<Marker>();
+             s.b->SetActive(true);
+         }},
+        {"instantiate during a frame", [](IndexScene& s) {
+             s.d->AddComponent<Spawner>().original = s.e;
+             s.Step();
+             s.e->SetActive(false);
+         }},
+        {"many objects come and go", [](IndexScene& s) {
+             std::vector<SceneObject*> crowd;
+             for (int i = 0; i < 200; ++i) {
+                 crowd.push_back(&s.Make("N" + std::to_string(i), nullptr, i % 2 ? "Enemy" : "Item"));
+                 crowd.back()->AddComponent<Marker>();
+             }
+             for (int i = 0; i < 200; ++i)
+                 if (i % 3 == 0) Destroy(*crowd[static_cast<std::size_t>(i)]);
+                 else if (i % 3 == 1) crowd[static_cast<std::size_t>(i)]->SetActive(false);
+             s.Step();
+             for (int i = 1; i < 200; i += 6) crowd[static_cast<std::size_t>(i)]->SetActive(true);
+         }},
+    };
+    for (const bool warm : {true, false}) {
+        for (const auto& [name, change] : cases) {
+            IndexScene scene;
+            spawnScene = &scene;
+            if (warm) scene.Query();
+            change(scene);
+            scene.ExpectMatchesScan(std::string(name) + (warm ? " (indexes made first)" : " (indexes made after)"));
+            spawnScene = nullptr;
+        }
+    }
 }
 
 }  // namespace

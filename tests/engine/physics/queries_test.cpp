@@ -79,6 +79,61 @@ TEST_F(Queries, OverlapSphereListsEachColliderOnceInCreationOrder) {
     EXPECT_EQ(names(Physics::OverlapSphere({0, 0, 3}, 0.6f)), (V{}));
 }
 
+// The form that fills a caller's vector gives what the returning form gives, collider for collider
+// and in the same order, through each scene change a query must follow: a body built of parts on
+// different layers, a collider disabled, an object deactivated, a mesh. The one vector is kept from
+// call to call, as an AI keeps it, so whatever a call leaves in it must not leak into the next.
+TEST_F(Queries, TheFillingOverlapMatchesTheReturningOneSceneByScene) {
+    SceneObject& bench = Make("Bench");
+    bench.GetTransform().SetPosition({10, 0, 0});
+    Solid<BoxCollider>("LegA", {9, 0, 0}, &bench);
+    Solid<BoxCollider>("LegB", {11, 0, 0}, &bench).Owner().SetLayer(kIgnoreRaycastLayer);
+    bench.AddComponent<PhysicsBody>().isKinematic = true;
+    SphereCollider& ball = Solid<SphereCollider>("Ball", {0, 0, 3});
+    MeshCollider& ground = Solid<MeshCollider>("Ground", {5, -1, 0});
+    ground.vertices = {{-10, 0, -10}, {10, 0, -10}, {10, 0, 10}, {-10, 0, 10}};
+    ground.triangles = {0, 2, 1, 0, 3, 2};
+    const std::pair<const char*, std::function<void()>> scenes[] = {
+        {"as built", [] {}},
+        {"Middle disabled", [&] { world.Find("Middle")->GetComponent<BoxCollider>()->SetEnabled(false); }},
+        {"Ball inactive", [&] { ball.Owner().SetActive(false); }},
+        {"Bench moved onto the walls", [&] { bench.GetTransform().SetPosition({1, 0, 4}); }},
+    };
+    struct Probe {
+        Vec3 center;
+        float radius;
+        LayerMaskBits mask;
+        QueryTriggers triggers;
+    };
+    const Probe probes[] = {
+        {{0, 0, 4}, 2.5f, kAllLayers, QueryTriggers::Collide},
+        {{0, 0, 4}, 2.5f, kDefaultRaycastLayers, QueryTriggers::Ignore},
+        {{0, 0, 4}, 0.4f, kDefaultRaycastLayers, QueryTriggers::Collide},
+        {{0, 0, 4}, 30.0f, 1u << 8, QueryTriggers::Collide},
+        {{10, 0, 0}, 1.5f, kDefaultRaycastLayers, QueryTriggers::Collide},
+        {{10, 0, 0}, 1.5f, kAllLayers, QueryTriggers::Collide},
+        {{5, 0, 2}, 20.0f, kAllLayers, QueryTriggers::Collide},
+        {{5, 0, 2}, 20.0f, 0, QueryTriggers::Collide},
+        {{0, 50, 0}, 1.0f, kAllLayers, QueryTriggers::Collide},
+        {{0, 0, 4}, -1.0f, kAllLayers, QueryTriggers::Collide},
+    };
+    std::vector<Collider*> reused{&ball, &ball};  // stale entries a first call must clear
+    for (const auto& [scene, change] : scenes) {
+        change();
+        StepPhysics();
+        std::size_t seen = 0;
+        for (const Probe& p : probes) {
+            const std::vector<Collider*> returned = Physics::OverlapSphere(p.center, p.radius, p.mask, p.triggers);
+            const std::size_t count = Physics::OverlapSphere(p.center, p.radius, reused, p.mask, p.triggers);
+            EXPECT_EQ(reused, returned) << scene << ": at " << p.center.x << "," << p.center.z << " radius " << p.radius
+                                        << " mask " << p.mask;
+            EXPECT_EQ(count, returned.size()) << scene;
+            seen += returned.size();
+        }
+        EXPECT_GE(seen, 10u) << scene << ": the probes should meet the scene";
+    }
+}
+
 // An AI's sight sphere sits on "Ignore Raycast": a query that names no mask never meets it, one
 // whose mask names that layer does.
 TEST_F(Queries, WithoutAMaskQueriesLeaveOutIgnoreRaycast) {
