@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <new>
 #include <span>
 #include <string>
 #include <type_traits>
@@ -118,7 +119,27 @@ struct MessageArg {
 };
 
 using MethodThunk = std::function<void(Component&)>;
-using MessageThunk = std::function<void(Component&, const MessageArg&)>;
+// The call a message receiver is reached by: a plain function and the small, trivially copyable
+// callable it runs (a lambda holding a member-function pointer), stored in place. Sending by name
+// goes through it on every call, so it costs one indirect call where std::function costs two.
+class MessageThunk {
+public:
+    MessageThunk() = default;
+    template <class F>
+        requires(!std::is_same_v<std::remove_cvref_t<F>, MessageThunk> && sizeof(F) <= 2 * sizeof(void*) &&
+                 alignof(F) <= alignof(void*) && std::is_trivially_copyable_v<F> &&
+                 std::is_invocable_v<const F&, Component&, const MessageArg&>)
+    MessageThunk(F f)
+        : call_([](const void* self, Component& c, const MessageArg& arg) { (*static_cast<const F*>(self))(c, arg); }) {
+        ::new (static_cast<void*>(storage_)) F(f);
+    }
+    void operator()(Component& c, const MessageArg& arg) const { call_(storage_, c, arg); }
+    explicit operator bool() const { return call_ != nullptr; }
+
+private:
+    alignas(void*) unsigned char storage_[2 * sizeof(void*)]{};
+    void (*call_)(const void*, Component&, const MessageArg&) = nullptr;
+};
 using RoutineThunk = std::function<Routine(Component&)>;
 
 template <class A>

@@ -37,6 +37,20 @@ private:
     std::string text_;
 };
 
+// A message name interned once. Code that sends the same message often keeps one (a static or a
+// member) so that each send is a look-up of its id in the receivers' tables, without hashing text:
+//     static const MessageName kGotHit("GotHit");
+//     SendMessage(target, kGotHit, 25.0f);
+class MessageName {
+public:
+    explicit MessageName(std::string_view name);
+    int Id() const { return id_; }
+    const std::string& Text() const;
+
+private:
+    int id_;
+};
+
 // Calls the operation registered under `name` on every component of `target` (enabled or not)
 // whose argument type matches. An inactive target receives nothing. Returns the number of calls.
 int SendMessage(SceneObject& target, std::string_view name, const MessagePayload& arg = {},
@@ -54,6 +68,23 @@ inline int BroadcastMessage(SceneObject& target, std::string_view name, Require 
 int SendMessageUpwards(SceneObject& target, std::string_view name, const MessagePayload& arg = {},
                        Require require = Require::None);
 inline int SendMessageUpwards(SceneObject& target, std::string_view name, Require require) {
+    return SendMessageUpwards(target, name, MessagePayload{}, require);
+}
+
+// The same three, by a name interned beforehand.
+int SendMessage(SceneObject& target, const MessageName& name, const MessagePayload& arg = {},
+                Require require = Require::None);
+inline int SendMessage(SceneObject& target, const MessageName& name, Require require) {
+    return SendMessage(target, name, MessagePayload{}, require);
+}
+int BroadcastMessage(SceneObject& target, const MessageName& name, const MessagePayload& arg = {},
+                     Require require = Require::None);
+inline int BroadcastMessage(SceneObject& target, const MessageName& name, Require require) {
+    return BroadcastMessage(target, name, MessagePayload{}, require);
+}
+int SendMessageUpwards(SceneObject& target, const MessageName& name, const MessagePayload& arg = {},
+                       Require require = Require::None);
+inline int SendMessageUpwards(SceneObject& target, const MessageName& name, Require require) {
     return SendMessageUpwards(target, name, MessagePayload{}, require);
 }
 

@@ -31,6 +31,12 @@ NameId InternName(std::string_view name) {
     return id;
 }
 
+NameId FindName(std::string_view name) {
+    const NameTable& t = Names();
+    auto it = t.ids.find(name);
+    return it == t.ids.end() ? kNoName : it->second;
+}
+
 const std::string& NameOf(NameId id) {
     static const std::string none;
     const NameTable& t = Names();
@@ -70,6 +76,15 @@ void TypeInfo::EnsureTables(Component& instance) const {
     tablesBuilt_ = true;
     TableBuilder builder(*this);
     instance.Describe(builder);
+    // Group the receivers by name so that sending finds them with one search of the name table.
+    std::stable_sort(messages_.begin(), messages_.end(),
+                     [](const MessageEntry& a, const MessageEntry& b) { return a.name < b.name; });
+    for (std::size_t i = 0; i < messages_.size(); ++i) {
+        if (i > 0 && messages_[i].name == messages_[i - 1].name) continue;
+        messageNames_.push_back(messages_[i].name);
+        messageStarts_.push_back(static_cast<std::uint32_t>(i));
+    }
+    messageStarts_.push_back(static_cast<std::uint32_t>(messages_.size()));
 }
 
 const TypeInfo::MethodEntry* TypeInfo::FindMethod(NameId id) const {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -23,9 +24,13 @@ struct StringHash {
 };
 
 // Interned names of methods, messages and routines: sending by name hashes the name once and then
-// compares integers against each receiver's table.
+// looks the integer up in each receiver type's table.
 using NameId = int;
+constexpr NameId kNoName = -1;
 NameId InternName(std::string_view name);
+// The id of a name already interned, or kNoName; unlike InternName it never adds one, so names
+// nobody registered (a message with no receiver anywhere) do not grow the table.
+NameId FindName(std::string_view name);
 const std::string& NameOf(NameId id);
 
 // Everything the engine knows about one component or data asset type.
@@ -63,8 +68,17 @@ public:
     void EnsureTables(Component& instance) const;
     const MethodEntry* FindMethod(NameId id) const;
     const RoutineEntry* FindRoutine(NameId id) const;
-    // Message receivers of that name, one per argument kind.
+    // Every message receiver, grouped by name (in the order Describe gave them within a name).
     const std::vector<MessageEntry>& Messages() const { return messages_; }
+    // The receivers of one message name, one per argument kind it is registered with; empty when
+    // the type has none (or its tables are not built yet).
+    std::span<const MessageEntry> MessagesNamed(NameId id) const {
+        // Types answer a handful of names at most: a scan of the ids beats a search.
+        for (std::size_t k = 0; k < messageNames_.size(); ++k)
+            if (messageNames_[k] == id)
+                return {messages_.data() + messageStarts_[k], messageStarts_[k + 1] - messageStarts_[k]};
+        return {};
+    }
 
 private:
     friend class TableBuilder;
@@ -72,6 +86,10 @@ private:
     mutable bool tablesBuilt_ = false;
     mutable std::vector<MethodEntry> methods_;
     mutable std::vector<MessageEntry> messages_;
+    // The message table: the distinct names of messages_, ascending, and where each one's entries
+    // start in messages_ (one more start than names, the last being messages_.size()).
+    mutable std::vector<NameId> messageNames_;
+    mutable std::vector<std::uint32_t> messageStarts_;
     mutable std::vector<RoutineEntry> routines_;
 };
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/messages.h"
+#include "engine/core/type_registry.h"
 #include "tests/engine/core/core_test_support.h"
 
 namespace {
@@ -120,10 +121,20 @@ protected:
 };
 
 using Sender = int (*)(SceneObject&, std::string_view, const MessagePayload&, Require);
+using NamedSender = int (*)(SceneObject&, const MessageName&, const MessagePayload&, Require);
+
+// Each way of sending, by text and by a name interned beforehand.
+struct Way {
+    Sender send;
+    NamedSender sendNamed;
+};
+const Way kSend{SendMessage, SendMessage};
+const Way kBroadcast{BroadcastMessage, BroadcastMessage};
+const Way kUpwards{SendMessageUpwards, SendMessageUpwards};
 
 struct ReachCase {
     const char* name;
-    Sender send;
+    Way send;
     const char* target;  ///< a root or a path under the hall
     Lines heard;
 };
@@ -136,27 +147,29 @@ TEST_P(MessageReachCaseTest, ReachesLiveObjectsEnabledOrNotAndNeverInactiveOnes)
     const ReachCase& c = GetParam();
     SceneObject& target = Named(c.target);
     Journal::Clear();
-    EXPECT_EQ(c.send(target, "Hit", {}, Require::None), static_cast<int>(c.heard.size()));
+    EXPECT_EQ(c.send.send(target, "Hit", {}, Require::None), static_cast<int>(c.heard.size()));
     EXPECT_EQ(Journal::Take(), c.heard);
+    EXPECT_EQ(c.send.sendNamed(target, MessageName("Hit"), {}, Require::None), static_cast<int>(c.heard.size()));
+    EXPECT_EQ(Journal::Take(), c.heard) << "by an interned name";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MessageReachCaseTest,
-    ::testing::Values(ReachCase{"SendToDisabledComponent", SendMessage, "Door", {"Door.Hit"}},
-                      ReachCase{"SendToRoot", SendMessage, "Hall", {"Hall.Hit"}},
-                      ReachCase{"SendToInactiveObject", SendMessage, "Closet", {}},
-                      ReachCase{"SendToChildOfInactiveObject", SendMessage, "Closet/Coat", {}},
-                      ReachCase{"BroadcastVisitsLiveDescendantsDepthFirst", BroadcastMessage, "Hall",
+    ::testing::Values(ReachCase{"SendToDisabledComponent", kSend, "Door", {"Door.Hit"}},
+                      ReachCase{"SendToRoot", kSend, "Hall", {"Hall.Hit"}},
+                      ReachCase{"SendToInactiveObject", kSend, "Closet", {}},
+                      ReachCase{"SendToChildOfInactiveObject", kSend, "Closet/Coat", {}},
+                      ReachCase{"BroadcastVisitsLiveDescendantsDepthFirst", kBroadcast, "Hall",
                                 {"Hall.Hit", "Door.Hit", "Knob.Hit"}},
-                      ReachCase{"BroadcastToInactiveObject", BroadcastMessage, "Closet", {}},
-                      ReachCase{"UpwardsVisitsAncestorsInOrder", SendMessageUpwards, "Door/Knob",
+                      ReachCase{"BroadcastToInactiveObject", kBroadcast, "Closet", {}},
+                      ReachCase{"UpwardsVisitsAncestorsInOrder", kUpwards, "Door/Knob",
                                 {"Knob.Hit", "Door.Hit", "Hall.Hit"}},
-                      ReachCase{"UpwardsFromAnObjectWithoutReceivers", SendMessageUpwards, "Window", {"Hall.Hit"}}),
+                      ReachCase{"UpwardsFromAnObjectWithoutReceivers", kUpwards, "Window", {"Hall.Hit"}}),
     [](const auto& p) { return std::string(p.param.name); });
 
 struct RequireCase {
     const char* name;
-    Sender send;
+    Way send;
     const char* target;
     const char* message;
     MessagePayload payload;
@@ -171,26 +184,78 @@ class RequiredReceiverTest : public MessageReachTest, public ::testing::WithPara
 TEST_P(RequiredReceiverTest, NoReceiverIsOneErrorLineWhenOneIsRequired) {
     const RequireCase& c = GetParam();
     SceneObject& target = Named(c.target);
-    c.send(target, c.message, c.payload, c.require);
-    EXPECT_EQ(log.Count(LogLevel::Error), c.errors);
+    c.send.send(target, c.message, c.payload, c.require);
+    c.send.sendNamed(target, MessageName(c.message), c.payload, c.require);
+    EXPECT_EQ(log.Count(LogLevel::Error), 2 * c.errors) << "once by text, once by an interned name";
     if (c.errors > 0) {
-        EXPECT_EQ(log.Count(LogLevel::Error, "\"" + std::string(c.message) + "\""), 1) << "names the message";
-        EXPECT_EQ(log.Count(LogLevel::Error, "\"" + target.Name() + "\""), 1) << "names the target";
+        EXPECT_EQ(log.Count(LogLevel::Error, "\"" + std::string(c.message) + "\""), 2) << "names the message";
+        EXPECT_EQ(log.Count(LogLevel::Error, "\"" + target.Name() + "\""), 2) << "names the target";
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RequiredReceiverTest,
-    ::testing::Values(RequireCase{"NoneThere", SendMessage, "Window", "Hit", {}, Require::Receiver, 1},
-                      RequireCase{"NoneThereNotRequired", SendMessage, "Window", "Hit", {}, Require::None, 0},
-                      RequireCase{"ReceiverThere", SendMessage, "Hall", "Hit", {}, Require::Receiver, 0},
-                      RequireCase{"DisabledReceiverCounts", SendMessage, "Door", "Hit", {}, Require::Receiver, 0},
-                      RequireCase{"InactiveReceiverDoesNot", SendMessage, "Closet", "Hit", {}, Require::Receiver, 1},
-                      RequireCase{"WrongArgumentDoesNot", SendMessage, "Hall", "Damage", 3, Require::Receiver, 1},
-                      RequireCase{"BroadcastOverATreeIsOneLine", BroadcastMessage, "Hall", "Whisper", {},
+    ::testing::Values(RequireCase{"NoneThere", kSend, "Window", "Hit", {}, Require::Receiver, 1},
+                      RequireCase{"NoneThereNotRequired", kSend, "Window", "Hit", {}, Require::None, 0},
+                      RequireCase{"ReceiverThere", kSend, "Hall", "Hit", {}, Require::Receiver, 0},
+                      RequireCase{"DisabledReceiverCounts", kSend, "Door", "Hit", {}, Require::Receiver, 0},
+                      RequireCase{"InactiveReceiverDoesNot", kSend, "Closet", "Hit", {}, Require::Receiver, 1},
+                      RequireCase{"WrongArgumentDoesNot", kSend, "Hall", "Damage", 3, Require::Receiver, 1},
+                      RequireCase{"BroadcastOverATreeIsOneLine", kBroadcast, "Hall", "Whisper", {},
                                   Require::Receiver, 1},
-                      RequireCase{"UpwardsIsOneLine", SendMessageUpwards, "Door/Knob", "Whisper", {},
+                      RequireCase{"UpwardsIsOneLine", kUpwards, "Door/Knob", "Whisper", {},
                                   Require::Receiver, 1}),
     [](const auto& p) { return std::string(p.param.name); });
+
+// Registers one name twice with other names between, so a type's receivers of a name are not
+// next to each other in the order Describe gives them.
+class Scattered : public Component {
+public:
+    void Describe(Schema& s) override {
+        s.Message("Damage", &Scattered::DamageF);
+        s.Message("Hit", &Scattered::Hit);
+        s.Message("Count", &Scattered::Count);
+        s.Message("Damage", &Scattered::DamageI);
+    }
+    void DamageF(float amount) { Heard(*this, "Damage.float", amount); }
+    void DamageI(int amount) { Heard(*this, "Damage.int", amount); }
+    void Hit() { Heard(*this, "Hit"); }
+    void Count(int n) { Heard(*this, "Count", n); }
+};
+
+TEST_F(MessagesTest, EachArgumentKindOfANameIsFoundWhereverDescribeListedIt) {
+    SceneObject& target = Make("Target");
+    target.AddComponent<Scattered>();
+    Journal::Clear();
+    const MessageName damage("Damage");
+    EXPECT_EQ(SendMessage(target, damage, 2), 1);
+    EXPECT_EQ(SendMessage(target, damage, 1.5f), 1);
+    EXPECT_EQ(SendMessage(target, "Count", 4), 1);
+    EXPECT_EQ(SendMessage(target, "Hit"), 1);
+    EXPECT_EQ(Journal::Take(), (Lines{"Target.Damage.int 2", "Target.Damage.float 1.5", "Target.Count 4", "Target.Hit"}));
+}
+
+TEST_F(MessagesTest, ANameInternedBeforeAnyReceiverExistsStillReachesLaterOnes) {
+    const MessageName early("ShoutedBeforeAnyoneListens");
+    class Late : public Component {
+    public:
+        void Describe(Schema& s) override { s.Message("ShoutedBeforeAnyoneListens", &Late::Heard); }
+        void Heard() { ++heard; }
+        int heard = 0;
+    };
+    SceneObject& target = Make("Target");
+    Late& late = target.AddComponent<Late>();
+    EXPECT_EQ(SendMessage(target, early), 1);
+    EXPECT_EQ(SendMessage(target, "ShoutedBeforeAnyoneListens"), 1);
+    EXPECT_EQ(late.heard, 2);
+}
+
+TEST_F(MessagesTest, SendingAnUnknownTextNeitherReachesAnyoneNorInternsIt) {
+    SceneObject& target = Make("Target");
+    target.AddComponent<Ear>();
+    EXPECT_EQ(SendMessage(target, "NobodyEverAnswersThis", 1.0f), 0);
+    EXPECT_EQ(BroadcastMessage(target, "NobodyEverAnswersThis"), 0);
+    EXPECT_EQ(FindName("NobodyEverAnswersThis"), kNoName);
+}
 
 }  // namespace
