@@ -1,6 +1,7 @@
 #include "engine/core/type_registry.h"
 
 #include <cstdlib>
+#include <deque>
 #include <cxxabi.h>
 
 #include "engine/core/component.h"
@@ -12,7 +13,8 @@ namespace {
 
 struct NameTable {
     std::unordered_map<std::string, NameId, StringHash, std::equal_to<>> ids;
-    std::vector<std::string> names;
+    // A deque, so the names NameOf hands out stay where they are while more are interned.
+    std::deque<std::string> names;
 };
 
 NameTable& Names() {
