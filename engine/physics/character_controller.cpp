@@ -167,20 +167,25 @@ bool CharacterController::Touch(const ControllerHit& hit, Vec3 at, Pass& pass) {
     return supports;
 }
 
+// Moves `pos` along `motion` (not zero) as far as it goes, stopping skinWidth short of what it
+// meets, and sets `travel` to the metres moved; returns whether it met something (then in `hit`).
+bool CharacterController::SweepTo(Vec3& pos, Vec3 motion, ControllerHit& hit, float& travel) {
+    const float length = glm::length(motion);
+    const float fraction = SweepOnce(pos, motion, hit);
+    travel = fraction >= 1.0f ? length : std::max(fraction * length - skinWidth, 0.0f);
+    pos += motion * (travel / length);
+    return fraction < 1.0f;
+}
+
 Vec3 CharacterController::Rise(Vec3 from, float rise, Pass& pass) {
     Vec3 pos = from;
     Vec3 remaining{0.0f, rise, 0.0f};
     for (int i = 0; i < kRiseIterations && glm::length(remaining) > kTiny; ++i) {
         ControllerHit hit;
         const float length = glm::length(remaining);
-        const float fraction = SweepOnce(pos, remaining, hit);
-        if (fraction >= 1.0f) {
-            pos += remaining;
-            break;
-        }
+        float travel = 0.0f;
+        if (!SweepTo(pos, remaining, hit, travel)) break;
         const Vec3 dir = remaining / length;
-        const float travel = std::max(fraction * length - skinWidth, 0.0f);
-        pos += dir * travel;
         Touch(hit, pos, pass);
         Vec3 leftover = remaining - dir * travel;
         leftover -= hit.normal * glm::dot(leftover, hit.normal);  // along a sloping ceiling
@@ -195,14 +200,9 @@ Vec3 CharacterController::Side(Vec3 from, Vec3 motion, Pass& pass) {
     for (int i = 0; i < kSideIterations && glm::length(remaining) > kTiny; ++i) {
         ControllerHit hit;
         const float length = glm::length(remaining);
-        const float fraction = SweepOnce(pos, remaining, hit);
-        if (fraction >= 1.0f) {
-            pos += remaining;
-            break;
-        }
+        float travel = 0.0f;
+        if (!SweepTo(pos, remaining, hit, travel)) break;
         const Vec3 dir = remaining / length;
-        const float travel = std::max(fraction * length - skinWidth, 0.0f);
-        pos += dir * travel;
         Vec3 normal = hit.normal;
         // Ground it can stand on it walks up; walls, steep slopes and what is higher than a step
         // stop it without lifting it up them.
@@ -229,11 +229,10 @@ Vec3 CharacterController::Fall(Vec3 from, float drop, Pass& pass) {
         if (length <= kTiny) break;
         const Vec3 dir = move / length;
         ControllerHit hit;
-        const float fraction = SweepOnce(pos, move, hit);
-        const float travel = fraction >= 1.0f ? length : std::max(fraction * length - skinWidth, 0.0f);
-        pos += dir * travel;
+        float travel = 0.0f;
+        const bool met = SweepTo(pos, move, hit, travel);
         left = std::max(left + dir.y * travel, 0.0f);
-        if (fraction >= 1.0f) {
+        if (!met) {
             move = Vec3(0.0f, -left, 0.0f);
             continue;
         }

@@ -75,6 +75,7 @@ private:
     Vec3 Side(Vec3 from, Vec3 motion, Pass& pass);
     Vec3 Fall(Vec3 from, float drop, Pass& pass);
     float SweepOnce(Vec3 from, Vec3 motion, ControllerHit& hit);
+    bool SweepTo(Vec3& pos, Vec3 motion, ControllerHit& hit, float& travel);
     // Records a contact of the capsule, centred at `at`; returns whether it can stand there.
     bool Touch(const ControllerHit& hit, Vec3 at, Pass& pass);
     // Whether the capsule, centred at `at` and moving along `heading`, can stand on what it touched:
