@@ -2,6 +2,7 @@
 
 #include "engine/core/type_registry.h"
 #include "game/framework/framework_module.h"
+#include "game/player/player_module.h"
 #include "game/services/services_module.h"
 
 namespace game {
@@ -10,6 +11,7 @@ void RegisterGame(gloam::TypeRegistry& registry) {
     // Each game folder adds its Register call here as it lands.
     CorvaneFramework::RegisterFramework(registry);
     CorvaneFramework::RegisterServices(registry);
+    RegisterPlayer(registry);
 }
 
 }  // namespace game
