@@ -14,26 +14,48 @@ class SceneObject;
 enum class Require { None, Receiver };
 
 // The argument of a message: none, a float, an int, a string, a bool, a 2-vector or a 3-vector. Receivers answer only
-// a message whose argument has the type they registered.
+// a message whose argument has the type they registered. Built at each send, so a value is two
+// stores; a string is held here and its argument points at it.
 class MessagePayload {
 public:
     MessagePayload() = default;
     MessagePayload(float f) { arg_.kind = ArgKind::Float; arg_.f = f; }
     MessagePayload(double d) : MessagePayload(static_cast<float>(d)) {}
     MessagePayload(int i) { arg_.kind = ArgKind::Int; arg_.i = i; }
-    MessagePayload(std::string s) : text_(std::move(s)) { arg_.kind = ArgKind::String; }
+    MessagePayload(std::string s) : text_(std::move(s)) { PointAtText(); }
     MessagePayload(const char* s) : MessagePayload(std::string(s)) {}
     MessagePayload(Vec3 v) { arg_.kind = ArgKind::Vector3; arg_.v = v; }
     MessagePayload(bool b) { arg_.kind = ArgKind::Bool; arg_.b = b; }
     MessagePayload(Vec2 v) { arg_.kind = ArgKind::Vector2; arg_.v2 = v; }
 
-    const MessageArg& Arg() const {
-        arg_.s = &text_;
-        return arg_;
+    MessagePayload(const MessagePayload& other) : arg_(other.arg_), text_(other.text_) { Repoint(); }
+    MessagePayload(MessagePayload&& other) noexcept : arg_(other.arg_), text_(std::move(other.text_)) { Repoint(); }
+    MessagePayload& operator=(const MessagePayload& other) {
+        arg_ = other.arg_;
+        text_ = other.text_;
+        Repoint();
+        return *this;
+    }
+    MessagePayload& operator=(MessagePayload&& other) noexcept {
+        arg_ = other.arg_;
+        text_ = std::move(other.text_);
+        Repoint();
+        return *this;
     }
 
+    const MessageArg& Arg() const { return arg_; }
+
 private:
-    mutable MessageArg arg_;
+    void PointAtText() {
+        arg_.kind = ArgKind::String;
+        arg_.s = &text_;
+    }
+    // A copy's string argument points at the copy's own text.
+    void Repoint() {
+        if (arg_.kind == ArgKind::String) arg_.s = &text_;
+    }
+
+    MessageArg arg_;
     std::string text_;
 };
 
