@@ -91,6 +91,29 @@ INSTANTIATE_TEST_SUITE_P(
                       ArgumentCase{"UnknownName", "Whisper", {}, {}}),
     [](const auto& p) { return std::string(p.param.name); });
 
+// A string payload's argument points at its own text: copies, moves and assignments each carry
+// theirs, also once the payload they came from is gone.
+TEST_F(MessagesTest, PayloadsCopiedMovedOrAssignedCarryTheirOwnArgument) {
+    SceneObject& target = Make("Target");
+    target.AddComponent<Ear>();
+    const std::string longText = "a text too long to be kept inside the string object itself";
+    MessagePayload copied, moved, textOverNumber = 1.0f, numberOverText = std::string("lost");
+    {
+        MessagePayload original(longText);
+        copied = original;
+        MessagePayload copy(original);
+        moved = std::move(copy);
+        textOverNumber = original;
+    }
+    numberOverText = 2.5f;
+    MessagePayload copyOfCopy(copied);
+    Journal::Clear();
+    for (const MessagePayload* p : {&copied, &moved, &textOverNumber, &copyOfCopy}) SendMessage(target, "Say", *p);
+    SendMessage(target, "Damage", numberOverText);
+    EXPECT_EQ(Journal::Take(), (Lines{"Target.Say " + longText, "Target.Say " + longText, "Target.Say " + longText,
+                                      "Target.Say " + longText, "Target.Damage 2.5"}));
+}
+
 // Hall (Ear)
 //   Door (Ear, disabled)
 //     Knob (Ear)
