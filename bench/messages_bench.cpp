@@ -126,7 +126,8 @@ void BM_SendMessageFloorVirtualCall(benchmark::State& state) {
 BENCHMARK(BM_SendMessageFloorVirtualCall);
 
 // A small creature's hierarchy: a root with three limbs of two parts each, ten objects, a receiver
-// on each, crowded by other components on every other one.
+// on each, crowded by other components on some. A broadcast from the root reaches them in the order
+// of `targets`.
 struct Creature {
     explicit Creature(World& world) {
         SceneObject& root = world.CreateObject("creature");
@@ -138,70 +139,49 @@ struct Creature {
                 targets.push_back(&AddTarget(world.CreateObject("part", &l.GetTransform()), part == 0));
         }
     }
-    SceneObject& Root() const { return targets.front()->Owner(); }
+    SceneObject& From() const { return targets.front()->Owner(); }
     std::vector<Target*> targets;
 };
 
-void BM_BroadcastMessage(benchmark::State& state) {
-    World world;
-    Creature creature(world);
-    const MessageName& name = GotHitName();
-    std::int64_t calls = BroadcastMessage(creature.Root(), name, 1.0f);  // warms the target list
-    const std::size_t before = g_allocations;
-    for (auto _ : state) calls += BroadcastMessage(creature.Root(), name, 1.0f);
-    CountAllocations(state, before);
-    const auto sends = static_cast<std::int64_t>(state.iterations()) + 1;
-    CheckCalls(state, creature.targets, sends * static_cast<std::int64_t>(creature.targets.size()), calls);
-}
-BENCHMARK(BM_BroadcastMessage);
-
-// The floor: each receiver of the hierarchy called through its interface, from a list made once.
-void BM_BroadcastMessageFloorVirtualCalls(benchmark::State& state) {
-    World world;
-    Creature creature(world);
-    std::vector<Hittable*> receivers(creature.targets.begin(), creature.targets.end());
-    Hittable* const* volatile list = receivers.data();
-    for (auto _ : state) {
-        Hittable* const* r = list;
-        for (std::size_t k = 0; k < receivers.size(); ++k) r[k]->GotHit(1.0f);
-        benchmark::ClobberMemory();
-    }
-    const auto sends = static_cast<std::int64_t>(state.iterations());
-    CheckCalls(state, creature.targets, sends * static_cast<std::int64_t>(creature.targets.size()));
-}
-BENCHMARK(BM_BroadcastMessageFloorVirtualCalls);
-
-// A chain of eight objects, each the child of the one before, a receiver on each; sent from the last.
+// A chain of eight objects, each the child of the one before, a receiver on each, crowded on every
+// other one. An upward send from the last reaches them in the order of `targets`.
 struct Chain {
     explicit Chain(World& world) {
         Transform* parent = nullptr;
         for (int k = 0; k < 8; ++k) {
             SceneObject& o = world.CreateObject("link", parent);
-            targets.push_back(&AddTarget(o, k % 2 == 0));
+            targets.insert(targets.begin(), &AddTarget(o, k % 2 == 0));
             parent = &o.GetTransform();
         }
     }
-    SceneObject& Tip() const { return targets.back()->Owner(); }
+    SceneObject& From() const { return targets.front()->Owner(); }
     std::vector<Target*> targets;
 };
 
-void BM_SendMessageUpwards(benchmark::State& state) {
+using NamedSend = int (*)(SceneObject&, const MessageName&, const MessagePayload&, Require);
+
+// Sends over the shape from its first object; the first send, before the loop, grows the engine's
+// list of targets to what the shape needs.
+template <class Shape>
+void SendOver(benchmark::State& state, NamedSend send) {
     World world;
-    Chain chain(world);
+    Shape shape(world);
     const MessageName& name = GotHitName();
-    std::int64_t calls = SendMessageUpwards(chain.Tip(), name, 1.0f);  // warms the target list
+    std::int64_t calls = send(shape.From(), name, 1.0f, Require::None);
     const std::size_t before = g_allocations;
-    for (auto _ : state) calls += SendMessageUpwards(chain.Tip(), name, 1.0f);
+    for (auto _ : state) calls += send(shape.From(), name, 1.0f, Require::None);
     CountAllocations(state, before);
     const auto sends = static_cast<std::int64_t>(state.iterations()) + 1;
-    CheckCalls(state, chain.targets, sends * static_cast<std::int64_t>(chain.targets.size()), calls);
+    CheckCalls(state, shape.targets, sends * static_cast<std::int64_t>(shape.targets.size()), calls);
 }
-BENCHMARK(BM_SendMessageUpwards);
 
-void BM_SendMessageUpwardsFloorVirtualCalls(benchmark::State& state) {
+// The floor: each receiver of the shape called through its interface, in the send's order, from a
+// list made once.
+template <class Shape>
+void FloorOver(benchmark::State& state) {
     World world;
-    Chain chain(world);
-    std::vector<Hittable*> receivers(chain.targets.rbegin(), chain.targets.rend());
+    Shape shape(world);
+    std::vector<Hittable*> receivers(shape.targets.begin(), shape.targets.end());
     Hittable* const* volatile list = receivers.data();
     for (auto _ : state) {
         Hittable* const* r = list;
@@ -209,8 +189,17 @@ void BM_SendMessageUpwardsFloorVirtualCalls(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
     const auto sends = static_cast<std::int64_t>(state.iterations());
-    CheckCalls(state, chain.targets, sends * static_cast<std::int64_t>(chain.targets.size()));
+    CheckCalls(state, shape.targets, sends * static_cast<std::int64_t>(shape.targets.size()));
 }
+
+void BM_BroadcastMessage(benchmark::State& state) { SendOver<Creature>(state, BroadcastMessage); }
+BENCHMARK(BM_BroadcastMessage);
+void BM_BroadcastMessageFloorVirtualCalls(benchmark::State& state) { FloorOver<Creature>(state); }
+BENCHMARK(BM_BroadcastMessageFloorVirtualCalls);
+
+void BM_SendMessageUpwards(benchmark::State& state) { SendOver<Chain>(state, SendMessageUpwards); }
+BENCHMARK(BM_SendMessageUpwards);
+void BM_SendMessageUpwardsFloorVirtualCalls(benchmark::State& state) { FloorOver<Chain>(state); }
 BENCHMARK(BM_SendMessageUpwardsFloorVirtualCalls);
 
 }  // namespace
