@@ -1,13 +1,31 @@
 #include "game/player/player_module.h"
 
 #include "engine/core/type_registry.h"
+#include "game/player/camera_free.h"
+#include "game/player/camera_wiggle_run.h"
 #include "game/player/cut_switches.h"
+#include "game/player/fps_animation_controller.h"
+#include "game/player/key_toggles.h"
 #include "game/player/pause_guards.h"
 #include "game/player/player_health.h"
+#include "game/player/player_run_sound.h"
 #include "game/player/run_alf_hand.h"
+#include "game/player/run_hand.h"
+#include "game/player/use.h"
 
 void RegisterPlayer(gloam::TypeRegistry& registry) {
     // Look and movement bindings.
+    registry.AddComponent<FPSAnimationController>("FPSAnimationController");
+    registry.AddComponent<Use>("Use");
+    registry.AddComponent<RunHand>("RunHand");
+    registry.AddComponent<PlayerRunSound>("PlayerRunSound");
+    registry.AddComponent<CameraWiggleRun>("CameraWiggleRun");
+    registry.AddComponent<JumpingSound>("JumpingSound");
+    registry.AddComponent<Fonarik>("Fonarik");
+    registry.AddComponent<FonarikSound>("FonarikSound");
+    registry.AddComponent<FlyCameraLight>("FlyCameraLight");
+    registry.AddComponent<CameraFree>("CameraFree");
+    registry.AddComponent<CameraChange>("CameraChange");
 
     // The flashlight, the night-vision device and its batteries.
 
@@ -29,5 +47,4 @@ void RegisterPlayer(gloam::TypeRegistry& registry) {
     registry.AddComponent<InvisibleGameObject>("InvisibleGameObject");
     registry.AddComponent<RunHandOnAfterUse>("RunHandOnAfterUse");
     registry.AddComponent<RunHandOffAfterUse>("RunHandOffAfterUse");
-    (void)registry;
 }

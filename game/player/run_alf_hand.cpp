@@ -1,29 +1,33 @@
 #include "game/player/run_alf_hand.h"
 
+#include <algorithm>
+
 #include "engine/animation/animation_controller.h"
-#include "engine/input/input.h"
+#include "game/player/movement_keys.h"
 
 namespace {
 
-using gloam::Key;
+constexpr const char* kRunning = "AlfHandRun";
+constexpr const char* kResting = "ArmFlashLightDLC";
 
-constexpr Key kDirections[] = {Key::W, Key::A, Key::S, Key::D};
-constexpr Key kRunReleases[] = {Key::LeftShift, Key::W, Key::A, Key::S, Key::D};
+bool RunReleased() {
+    using namespace MovementKeys;
+    return Released(Key::LeftShift) || std::ranges::any_of(kDirections, Released);
+}
 
 }  // namespace
 
 void RunAlfHand::Describe(gloam::Schema& s) {
     s.Field("RunHandMovementS", RunHandMovementS);
     s.Field("PauseMenu", PauseMenu);
-    s.ReachesState("AlfHandRun", RunHandMovementS);
-    s.ReachesState("ArmFlashLightDLC", RunHandMovementS);
+    s.ReachesState(kRunning, RunHandMovementS);
+    s.ReachesState(kResting, RunHandMovementS);
 }
 
+// A release in the same frame as a run still held wins: the arm comes back and the button shows.
 void RunAlfHand::OnFrame() {
-    for (Key key : kDirections)
-        if (gloam::Input::GetKey(key) && gloam::Input::GetKey(Key::LeftShift)) Show("AlfHandRun", false);
-    for (Key key : kRunReleases)
-        if (gloam::Input::GetKeyUp(key)) Show("ArmFlashLightDLC", true);
+    if (std::ranges::any_of(MovementKeys::kDirections, MovementKeys::RunningWith)) Show(kRunning, false);
+    if (RunReleased()) Show(kResting, true);
 }
 
 void RunAlfHand::Show(const char* state, bool pauseButton) {
