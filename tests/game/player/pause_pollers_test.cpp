@@ -147,13 +147,15 @@ TEST_F(PollersTest, EachPairFreezesItsRowAtZeroAndReleasesItAtOne) {
 }
 
 TEST_F(PollersTest, CachedPairsKeepWhatTheyFoundAndEveryFramePairsFollowTheTag) {
-    BuildRig();
-    auto& cached = Object("Cached").AddComponent<StopGamePlay>();
-    Object("EveryFrame").AddComponent<StopGamePlayDLC>();
     // Set in the scene: the poller keeps this camera although another carries the tag.
-    SceneObject& sceneCamera = Object("SceneCamera");
-    auto& sceneBreath = sceneCamera.AddComponent<PlayerRunSound>();
-    cached.MainCamera = sceneCamera;
+    Scene("Pollers", R"({"objects": [
+        {"id": "camera", "name": "SceneCamera", "components": [{"type": "PlayerRunSound"}]},
+        {"name": "Cached", "components": [{"type": "StopGamePlay", "fields": {"MainCamera": "camera"}}]},
+        {"name": "EveryFrame", "components": [{"type": "StopGamePlayDLC"}]}]})");
+    ASSERT_TRUE(runtime->LoadScene("Pollers"));
+    BuildRig();
+    auto& cached = *World().Find("Cached")->GetComponent<StopGamePlay>();
+    auto& sceneBreath = *World().Find("SceneCamera")->GetComponent<PlayerRunSound>();
     Frame(1.0f);
     EXPECT_EQ(cached.FlashLight, &ObjectOf("flashlight"));
     EXPECT_EQ(static_cast<Component*>(cached.FlashLightComponent.Get()), parts.at("flashlight"));
