@@ -19,7 +19,8 @@ class RunHand;
 //
 // Each frame a poller first finds what it switches (the pairs with fields fill an empty field by tag
 // once and keep it; a field set in the scene is kept as it is; the others look up by tag every
-// frame), then switches it.
+// frame), then switches it. Whatever a poller does not find it skips; its tags are not declared for
+// the content check, since a level without a flashlight or a device has no object to carry them.
 template <CorvaneFramework::PollerSide Side>
 class PausePoller : public gloam::Component {
 public:
