@@ -3,7 +3,6 @@
 // sequences, the use gesture and its delayed hand-back, the key toggles and the free look.
 
 #include <cmath>
-#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -111,7 +110,7 @@ protected:
     gloam::InputSystem& Keys() { return runtime->GetInput(); }
 
     // One frame in which `down` go down and `up` go up.
-    void Frame(std::initializer_list<Key> down, std::initializer_list<Key> up = {}) {
+    void Frame(const std::vector<Key>& down, const std::vector<Key>& up = {}) {
         for (Key k : down) Keys().FeedKey(k, true);
         for (Key k : up) Keys().FeedKey(k, false);
         Step();
@@ -152,8 +151,9 @@ Breath BreathOf(const gloam::AudioSource& source) {
 
 TEST_F(LookAndMovementTest, KeySequencesDriveTheBodyHandBreathAndWiggle) {
     constexpr Key W = Key::W, A = Key::A, S = Key::S, D = Key::D, Shift = Key::LeftShift;
+    // Vectors, not initializer lists: the table outlives the braces that build it.
     struct Press {
-        std::initializer_list<Key> down, up;
+        std::vector<Key> down, up;
     };
     const struct {
         const char* name;
