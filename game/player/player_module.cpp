@@ -2,11 +2,29 @@
 
 #include "engine/core/type_registry.h"
 #include "game/player/battery_pickup.h"
+#include "game/player/camera_free.h"
+#include "game/player/camera_wiggle_run.h"
 #include "game/player/flash_light.h"
+#include "game/player/fps_animation_controller.h"
+#include "game/player/key_toggles.h"
 #include "game/player/player_camera.h"
+#include "game/player/player_run_sound.h"
+#include "game/player/run_hand.h"
+#include "game/player/use.h"
 
 void RegisterPlayer(gloam::TypeRegistry& registry) {
     // Look and movement bindings.
+    registry.AddComponent<FPSAnimationController>("FPSAnimationController");
+    registry.AddComponent<Use>("Use");
+    registry.AddComponent<RunHand>("RunHand");
+    registry.AddComponent<PlayerRunSound>("PlayerRunSound");
+    registry.AddComponent<CameraWiggleRun>("CameraWiggleRun");
+    registry.AddComponent<JumpingSound>("JumpingSound");
+    registry.AddComponent<Fonarik>("Fonarik");
+    registry.AddComponent<FonarikSound>("FonarikSound");
+    registry.AddComponent<FlyCameraLight>("FlyCameraLight");
+    registry.AddComponent<CameraFree>("CameraFree");
+    registry.AddComponent<CameraChange>("CameraChange");
 
     // The flashlight, the night-vision device and its batteries.
     registry.AddComponent<FlashLight>("FlashLight");
@@ -18,5 +36,4 @@ void RegisterPlayer(gloam::TypeRegistry& registry) {
     // Health, death and reload.
 
     // Freeze and release around pause and cutscenes.
-    (void)registry;
 }
