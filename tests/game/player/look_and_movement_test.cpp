@@ -13,6 +13,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "game/player/camera_free.h"
+#include "game/player/camera_wiggle_run.h"
 #include "game/player/fps_animation_controller.h"
 #include "game/player/key_toggles.h"
 #include "game/player/use.h"
@@ -199,6 +200,18 @@ TEST_F(LookAndMovementTest, KeySequencesDriveTheBodyHandBreathAndWiggle) {
         EXPECT_EQ(pauseButton->ActiveSelf(), c.pauseShown);
         EXPECT_EQ(SettledClip(), c.clip);
     }
+}
+
+// Without its camera object the wiggle has nothing to switch, but running still hides the pause
+// button and stopping shows it again.
+TEST_F(LookAndMovementTest, WithoutItsCameraObjectTheWiggleStillHidesThePauseButton) {
+    StartScene("Rig");
+    gloam::SceneObject* pauseButton = World().Find("PauseButton");
+    Get<CameraWiggleRun>("MainCamera").CameraObject = {};
+    Frame({Key::W, Key::LeftShift});
+    EXPECT_FALSE(pauseButton->ActiveSelf());
+    Frame({}, {Key::LeftShift});
+    EXPECT_TRUE(pauseButton->ActiveSelf());
 }
 
 TEST_F(LookAndMovementTest, SpacePlaysTheJumpAtOnceAndARunInTheSameFrameFadesOverIt) {
