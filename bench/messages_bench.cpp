@@ -18,6 +18,8 @@ extern std::size_t g_allocations;
 
 namespace {
 
+std::size_t AllocationsSoFar() { return g_allocations; }
+
 using namespace gloam;
 
 class Hittable {
@@ -78,7 +80,7 @@ void CheckCalls(benchmark::State& state, const std::vector<Target*>& targets, st
 // Heap allocations per iteration over the loop that began when `before` was read.
 void CountAllocations(benchmark::State& state, std::size_t before) {
     state.counters["allocs/send"] =
-        static_cast<double>(g_allocations - before) / static_cast<double>(state.iterations());
+        static_cast<double>(AllocationsSoFar() - before) / static_cast<double>(state.iterations());
 }
 
 const MessageName& GotHitName() {
@@ -168,7 +170,7 @@ void SendOver(benchmark::State& state, NamedSend send) {
     Shape shape(world);
     const MessageName& name = GotHitName();
     std::int64_t calls = send(shape.From(), name, 1.0f, Require::None);
-    const std::size_t before = g_allocations;
+    const std::size_t before = AllocationsSoFar();
     for (auto _ : state) calls += send(shape.From(), name, 1.0f, Require::None);
     CountAllocations(state, before);
     const auto sends = static_cast<std::int64_t>(state.iterations()) + 1;
