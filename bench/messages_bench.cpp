@@ -13,7 +13,7 @@
 #include "engine/core/messages.h"
 #include "engine/core/world.h"
 
-// The program's count of heap allocations, kept by its replacement operator new.
+// The program's count of heap allocations, kept by the replacement operator new in physics_bench.cpp.
 extern std::size_t g_allocations;
 
 namespace {
