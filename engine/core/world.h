@@ -36,6 +36,9 @@ public:
 };
 
 struct RoutineInstance {
+    static void* operator new(std::size_t size) { return BlockPool::Allocate(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { BlockPool::Free(block, size); }
+
     World* world = nullptr;
     Component* owner = nullptr;
     NameId name = -1;  ///< -1 for unnamed routine objects
