@@ -1,9 +1,11 @@
 // Creatures made from a template and destroyed, over and over: 50 alive at once on a floor, each
 // destroyed 5 s after it was made and replaced at once by a new one, for 3,600 physics steps at
-// 50 Hz (one step per frame). After a warm-up of the first 5 s, every step is counted as one with a
-// creation (a creature was made in it) or one without (walking, sensing, routines, delayed calls,
-// and the end-of-frame destruction of the creature it replaces). Steps without a creation should
-// allocate nothing; steps with one allocate what the new creature itself is made of.
+// 50 Hz (one step per frame). After a warm-up of 6 s (every slot has made its first creature, and
+// the first ones have been destroyed and replaced, so every list has grown to its size), every step
+// is counted as one with a creation (a creature was made in it) or one without (walking, sensing,
+// routines, delayed calls, the new creatures' OnStart, and the end-of-frame destruction of the
+// creature a slot replaces). Steps without a creation should allocate nothing; steps with one
+// allocate what the new creature itself is made of.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -31,7 +33,7 @@ constexpr float kLifetime = 5.0f;    // seconds
 constexpr float kStep = 0.02f;       // 50 Hz
 constexpr int kSteps = 3600;
 constexpr int kLifeSteps = 250;      // 5 s at 50 Hz
-constexpr int kWarmUpSteps = 250;    // the first 5 s: every slot has made its first creature
+constexpr int kWarmUpSteps = 300;    // 6 s: every slot has made its first creature and the first have been replaced
 // Slot i makes its first creature at i * 0.1 s, so one creature is made every fifth step from then on.
 constexpr float kStagger = kLifetime / kAlive;
 
