@@ -6,17 +6,7 @@ namespace gloam {
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kPooling = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kPooling = false;
-#else
-constexpr bool kPooling = true;
-#endif
-#else
-constexpr bool kPooling = true;
-#endif
+constexpr bool kPooling = BlockPool::kReuses;
 
 // Classes of 16 bytes, so that every block keeps the heap's 16-byte alignment.
 constexpr std::size_t kGrain = 16;

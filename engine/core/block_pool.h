@@ -12,6 +12,18 @@ namespace gloam {
 class BlockPool {
 public:
     static constexpr std::size_t kLargest = 2048;  ///< bytes
+    // Whether freed blocks are reused: not under AddressSanitizer.
+#if defined(__SANITIZE_ADDRESS__)
+    static constexpr bool kReuses = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    static constexpr bool kReuses = false;
+#else
+    static constexpr bool kReuses = true;
+#endif
+#else
+    static constexpr bool kReuses = true;
+#endif
 
     static void* Allocate(std::size_t size);
     // `size` must be the size the block was allocated with.
