@@ -30,7 +30,7 @@ struct Releaser {
         for (std::size_t k = 0; k < kClasses; ++k)
             for (FreeBlock* b = tFree.heads[k]; b;) {
                 FreeBlock* next = b->next;
-                ::operator delete(b, (k + 1) * kGrain);
+                ::operator delete(b);
                 b = next;
             }
     }
@@ -59,12 +59,12 @@ void* BlockPool::Allocate(std::size_t size) {
 void BlockPool::Free(void* block, std::size_t size) noexcept {
     if (!block) return;
     if (!kPooling || size > kLargest) {
-        ::operator delete(block, size);
+        ::operator delete(block);
         return;
     }
     const std::size_t k = ClassOf(size);
     if (tFree.closed) {
-        ::operator delete(block, (k + 1) * kGrain);
+        ::operator delete(block);
         return;
     }
     KeepReleaser();
