@@ -1,5 +1,5 @@
 // Creatures made from a template and destroyed, over and over: 50 alive at once on a floor, each
-// destroyed 5 s after it was made and replaced at once by a new one, for 3,600 physics steps at
+// destroyed 5 s after it was made and replaced by a new one in the next frame, for 3,600 physics steps at
 // 50 Hz (one step per frame). After a warm-up of 6 s (every slot has made its first creature, and
 // the first ones have been destroyed and replaced, so every list has grown to its size), every step
 // is counted as one with a creation (a creature was made in it) or one without (walking, sensing,
