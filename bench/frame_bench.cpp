@@ -7,7 +7,6 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/messages.h"
 #include "engine/runtime/runtime.h"
 
 namespace {
