@@ -34,18 +34,6 @@ void CheckKeys(const JsonDocument& doc, const Json& node, const std::string& poi
     }
 }
 
-std::uint64_t PackHandle(Handle h) { return (static_cast<std::uint64_t>(h.index) << 32) | h.generation; }
-
-Handle UnpackHandle(std::uint64_t v) {
-    return {static_cast<std::uint32_t>(v >> 32), static_cast<std::uint32_t>(v & 0xffffffffu)};
-}
-
-// Names objects by their handles, for copying live trees within the run.
-class HandleIds : public RefWriter {
-public:
-    Json ObjectId(const SceneObject& object) override { return PackHandle(object.GetHandle()); }
-};
-
 // Assets refer to other assets by name, never to scene objects.
 class AssetRefs : public RefResolver {
 public:
@@ -58,38 +46,20 @@ private:
     Content& content_;
 };
 
-// Builds the objects of a scene file, a template or a copy into a batch: first every object and
+// Builds the objects of a scene file or a template into a batch: first every object and
 // component, then every component's fields, so that references may point forward.
 class SceneBuilder : public RefResolver {
 public:
     SceneBuilder(Content* content, World& world, ObjectBatch& batch) : content_(content), world_(world), batch_(batch) {}
 
-    // When set, ids that name no object of the batch are handles of live objects (copies).
-    void ResolveOutsideByHandle() { outsideByHandle_ = true; }
-    void AddLocalType(const std::string& name, const TypeInfo* type) { localTypes_[name] = type; }
     // Builds the root of the named template, so that the template cannot include itself.
     void InsideTemplate(const std::string& name) { templateStack_.push_back(name); }
 
     SceneObject& Build(const JsonDocument& doc, const Json& node, const std::string& pointer,
                        const std::string& label, SceneObject* parent, const std::string& scope);
     void DecodeFields();
-    // Decodes the fields, puts the built root at a world position and rotation (under `parent` when
-    // given) and commits the batch, so that its objects get their callbacks.
-    SceneObject& Place(SceneObject& root, Vec3 position, Quat rotation, Transform* parent) {
-        DecodeFields();
-        root.GetTransform().SetLocalPosition(position);
-        root.GetTransform().SetLocalRotation(rotation);
-        batch_.AttachTo(parent, true);
-        world_.Commit(batch_);
-        return root;
-    }
-
     SceneObject* ResolveObject(const Json& id) override {
         if (auto it = ids_.find(scope_ + id.dump()); it != ids_.end()) return it->second;
-        if (outsideByHandle_ && id.is_number_unsigned()) {
-            Object* o = ObjectTable::Lookup(UnpackHandle(id.get<std::uint64_t>()));
-            return dynamic_cast<SceneObject*>(o);
-        }
         return nullptr;
     }
     DataAsset* ResolveAsset(const std::string& name) override {
@@ -116,16 +86,14 @@ private:
     void BuildChildren(const JsonDocument& doc, const Json& list, const std::string& pointer,
                        const std::string& label, SceneObject& o, const std::string& scope);
 
-    Content* content_;  ///< nullptr when copying live objects
+    Content* content_;
     World& world_;
     ObjectBatch& batch_;
     std::unordered_map<std::string, SceneObject*> ids_;
-    std::unordered_map<std::string, const TypeInfo*> localTypes_;
     std::vector<Pending> pending_;
     std::string scope_;
     int templateScopes_ = 0;
     std::vector<std::string> templateStack_;  ///< templates being built, outermost first
-    bool outsideByHandle_ = false;
 };
 
 SceneObject& SceneBuilder::Build(const JsonDocument& doc, const Json& node, const std::string& pointer,
@@ -233,9 +201,7 @@ void SceneBuilder::BuildComponents(const JsonDocument& doc, const Json& list, co
             throw ContentError(doc.Where(at) + where + "expected {\"type\": \"ComponentType\", \"fields\": {...}}");
         CheckKeys(doc, node, at, where, {"type", "enabled", "fields"});
         const std::string type = node["type"].get<std::string>();
-        const TypeInfo* info = nullptr;
-        if (auto it = localTypes_.find(type); it != localTypes_.end()) info = it->second;
-        else info = TypeRegistry::Global().Find(type);
+        const TypeInfo* info = TypeRegistry::Global().Find(type);
         if (!info || !info->makeComponent)
             throw ContentError(doc.Where(PointerChild(at, "type")) + where +
                                (info ? "\"" + type + "\" is not a component type that can be added"
@@ -444,51 +410,70 @@ bool Content::LoadScene(const std::string& name) {
     }
 }
 
+namespace {
+
+// Puts a built root at a world position and rotation (under `parent` when given) and commits its
+// batch, so that its objects get their callbacks.
+SceneObject& Place(World& world, ObjectBatch& batch, SceneObject& root, Vec3 position, Quat rotation,
+                   Transform* parent) {
+    root.GetTransform().SetLocalPosition(position);
+    root.GetTransform().SetLocalRotation(rotation);
+    batch.AttachTo(parent, true);
+    world.Commit(batch);
+    return root;
+}
+
+// One copier for every copy made on this thread: a copy runs no callbacks, so copies never nest.
+TreeCopier& Copier() {
+    thread_local TreeCopier copier;
+    return copier;
+}
+
+}  // namespace
+
+SceneObject& Content::PrototypeOf(const std::string& templateName) {
+    if (auto it = prototypes_.find(templateName); it != prototypes_.end()) return *it->second.root;
+    const JsonDocument& doc = Template(templateName);
+    auto batch = std::make_unique<ObjectBatch>(world_);
+    SceneBuilder builder(this, world_, *batch);
+    builder.InsideTemplate(templateName);
+    SceneObject& root = builder.Build(doc, doc.Root(), "", "root", nullptr, "");
+    builder.DecodeFields();
+    prototypes_.emplace(templateName, Prototype{std::move(batch), &root});
+    return root;
+}
+
 SceneObject& Content::InstantiateOrThrow(const std::string& templateName, Vec3 position, Quat rotation,
                                          Transform* parent) {
+    if (observer_) return InstantiateFromFileOrThrow(templateName, position, rotation, parent);
+    SceneObject& prototype = PrototypeOf(templateName);
+    // The batch is empty again once committed, before any callback of the new objects runs, so an
+    // instantiation from one of those callbacks finds it free.
+    try {
+        SceneObject& root = Copier().Copy(prototype, instances_);
+        return Place(world_, instances_, root, position, rotation, parent);
+    } catch (...) {
+        instances_.Drop();
+        throw;
+    }
+}
+
+SceneObject& Content::InstantiateFromFileOrThrow(const std::string& templateName, Vec3 position, Quat rotation,
+                                                 Transform* parent) {
     const JsonDocument& doc = Template(templateName);
     ObjectBatch batch(world_);
     SceneBuilder builder(this, world_, batch);
     builder.InsideTemplate(templateName);
     SceneObject& root = builder.Build(doc, doc.Root(), "", "root", nullptr, "");
-    return builder.Place(root, position, rotation, parent);
+    builder.DecodeFields();
+    return Place(world_, batch, root, position, rotation, parent);
 }
-
-namespace {
-
-Json NodeOf(SceneObject& o, RefWriter& ids, SceneBuilder& builder) {
-    Json node = Json::object();
-    node["id"] = ids.ObjectId(o);
-    node["name"] = o.Name();
-    node["tag"] = o.Tag();
-    node["layer"] = o.Layer();
-    node["active"] = o.ActiveSelf();
-    const Transform& t = o.GetTransform();
-    Vec3 p = t.LocalPosition();
-    Quat q = t.LocalRotation();
-    Vec3 s = t.LocalScale();
-    node["position"] = EncodeValue(MakeFieldRef(p), ids);
-    node["rotation"] = EncodeValue(MakeFieldRef(q), ids);
-    node["scale"] = EncodeValue(MakeFieldRef(s), ids);
-    for (const auto& c : o.Components()) builder.AddLocalType(c->TypeName(), &c->Type());
-    node["components"] = ComponentsJson(o, ids);
-    Json children = Json::array();
-    for (Transform* child : t.Children()) children.push_back(NodeOf(child->Owner(), ids, builder));
-    node["children"] = std::move(children);
-    return node;
-}
-
-}  // namespace
 
 SceneObject& Instantiate(SceneObject& original, Vec3 position, Quat rotation, Transform* parent) {
     World& world = original.GetWorld();
     ObjectBatch batch(world);
-    SceneBuilder builder(nullptr, world, batch);
-    builder.ResolveOutsideByHandle();
-    HandleIds ids;
-    const JsonDocument doc = JsonDocument::FromJson(NodeOf(original, ids, builder), "copy of \"" + original.Name() + "\"");
-    SceneObject& root = builder.Build(doc, doc.Root(), "", doc.Label(), nullptr, "");
-    return builder.Place(root, position, rotation, parent);
+    SceneObject& root = Copier().Copy(original, batch);
+    return Place(world, batch, root, position, rotation, parent);
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/assets/json_document.h"
+#include "engine/core/tree_copy.h"
 #include "engine/core/world.h"
 
 namespace gloam {
@@ -50,9 +51,16 @@ public:
 
     bool TemplateExists(const std::string& name) const;
     const JsonDocument& Template(const std::string& name);
-    // Builds a template at a world position and rotation, optionally under a parent.
+    // Builds a template at a world position and rotation, optionally under a parent. The first use
+    // of a template reads its file into a prototype that no scene shows (its objects are never
+    // committed: no callbacks, not found, no physics); every instance is a copy of the prototype.
+    // While an observer is set, each instance is read from the file instead, so that the observer
+    // is told of its components.
     SceneObject& InstantiateOrThrow(const std::string& templateName, Vec3 position, Quat rotation,
                                     Transform* parent = nullptr);
+    // The same, reading the instance from the template's file every time.
+    SceneObject& InstantiateFromFileOrThrow(const std::string& templateName, Vec3 position, Quat rotation,
+                                            Transform* parent = nullptr);
 
     // Told of every component and data asset read from a file from now on; nullptr (the default) for none.
     void SetObserver(ContentObserver* observer) { observer_ = observer; }
@@ -69,6 +77,14 @@ private:
     std::filesystem::path root_;
     Json sceneSettings_ = Json::object();
     std::map<std::string, std::unique_ptr<JsonDocument>> templates_;
+    // Each template read, as the root of a batch that is never committed.
+    struct Prototype {
+        std::unique_ptr<ObjectBatch> batch;
+        SceneObject* root = nullptr;
+    };
+    SceneObject& PrototypeOf(const std::string& templateName);
+    std::map<std::string, Prototype, std::less<>> prototypes_;
+    ObjectBatch instances_{world_};  ///< empty between instantiations; kept for its capacity
     ContentObserver* observer_ = nullptr;
 };
 

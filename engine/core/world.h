@@ -62,6 +62,12 @@ public:
     // `parent` must be an object of this batch, or nullptr for a root of the batch.
     SceneObject& Create(std::string name, SceneObject* parent = nullptr);
     const std::vector<std::unique_ptr<SceneObject>>& Objects() const { return objects_; }
+    // Drops what the batch holds, keeping its storage for the next batch built in it.
+    void Drop() {
+        objects_.clear();
+        attachTo_ = {};
+        worldPositionStays_ = true;
+    }
     // On commit, the batch's roots become children of `parent` (a committed object).
     void AttachTo(Transform* parent, bool worldPositionStays) {
         attachTo_ = parent ? parent->GetHandle() : Handle{};
