@@ -28,6 +28,7 @@ SceneObject& TreeCopier::Copy(SceneObject& source, ObjectBatch& batch) {
 
 void TreeCopier::CopyObject(SceneObject& from, SceneObject* parentCopy, ObjectBatch& batch) {
     SceneObject& to = batch.Create(from.Name(), parentCopy);
+    batch.Reserve(to, from.Components().size(), from.GetTransform().Children().size());
     to.SetTag(from.Tag());
     to.SetLayer(from.Layer());
     to.SetActive(from.ActiveSelf());

@@ -40,6 +40,11 @@ SceneObject& ObjectBatch::Create(std::string name, SceneObject* parent) {
     return o;
 }
 
+void ObjectBatch::Reserve(SceneObject& object, std::size_t components, std::size_t children) {
+    object.components_.reserve(components);
+    object.transform_.children_.reserve(children);
+}
+
 World::World() : previous_(current) {
     current = this;
     layerNames_[0] = "Default";

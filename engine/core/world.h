@@ -61,6 +61,9 @@ public:
 
     // `parent` must be an object of this batch, or nullptr for a root of the batch.
     SceneObject& Create(std::string name, SceneObject* parent = nullptr);
+    // Makes room in an object of the batch for that many components and children, so that building
+    // a copy of a known tree grows neither list step by step.
+    void Reserve(SceneObject& object, std::size_t components, std::size_t children);
     const std::vector<std::unique_ptr<SceneObject>>& Objects() const { return objects_; }
     // Drops what the batch holds, keeping its storage for the next batch built in it.
     void Drop() {

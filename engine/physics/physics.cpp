@@ -99,7 +99,14 @@ void PhysicsSystem::Unregister(Collider& c) {
 }
 
 void PhysicsSystem::MarkObjectDirty(SceneObject& object) {
-    for (Collider* other : object.GetComponentsInChildren<Collider>(true)) other->dirty_ = true;
+    // Walks the tree in place rather than listing its colliders: every collider that registers
+    // (each new creature's) comes through here.
+    auto mark = [](auto& self, SceneObject& o) -> void {
+        for (const auto& c : o.Components())
+            if (auto* collider = dynamic_cast<Collider*>(c.get())) collider->dirty_ = true;
+        for (Transform* child : o.GetTransform().Children()) self(self, child->Owner());
+    };
+    mark(mark, object);
 }
 
 std::vector<Collider*> PhysicsSystem::LiveColliders() const {
