@@ -20,8 +20,11 @@ SceneObject& TreeCopier::Copy(SceneObject& source, ObjectBatch& batch) {
     CopyObject(source, nullptr, batch);
     std::sort(handles_.begin(), handles_.end(), [](const HandlePair& a, const HandlePair& b) { return Before(a.from, b.from); });
     // Every object and component exists before any field is copied, so references may point forward.
-    for (auto& [from, to] : components_)
+    for (const auto& pair : components_) {
+        Component* from = pair.first;
+        Component* to = pair.second;
         CopyDescribed([from](Schema& s) { from->Describe(s); }, [to](Schema& s) { to->Describe(s); }, 0);
+    }
     components_.clear();
     return *batch.Objects()[first];
 }
