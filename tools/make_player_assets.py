@@ -214,7 +214,7 @@ def pictures():
     for level, colour in enumerate(skins):
         write_png("NVDBatterySkin%d" % level, 25, 23, bar_skin(colour))
     write_png("NVDRec", 120, 50, rec_mark)
-    write_png("BreathOverlay", 256, 256, breath_overlay())
+    write_png("BreathVignette", 256, 256, breath_overlay())
     write_png("TouchNVD", 128, 128, round_button(glyph_camera, (0.6, 1.0, 0.6)))
     write_png("TouchNVDReload", 128, 128, round_button(glyph_battery, (1.0, 0.85, 0.3)))
     write_png("TouchPause", 128, 128, round_button(glyph_pause, (0.95, 0.95, 0.95)))
