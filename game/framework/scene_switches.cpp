@@ -1,0 +1,41 @@
+#include "game/framework/scene_switches.h"
+
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+
+namespace CorvaneFramework {
+
+std::optional<bool> LiveAtTimeScale() {
+    const float scale = gloam::Time::TimeScale();
+    if (scale == 1.0f) return true;
+    if (scale == 0.0f) return false;
+    return std::nullopt;
+}
+
+std::optional<bool> PollerSetting(PollerSide side) {
+    const std::optional<bool> live = LiveAtTimeScale();
+    if (!live || *live != (side == PollerSide::Release)) return std::nullopt;
+    return live;
+}
+
+void CacheByTag(gloam::Ref<gloam::SceneObject>& cached, std::string_view tag) {
+    if (!cached) cached = gloam::SceneObject::FindWithTag(tag);
+}
+
+void SetEnabledIfAny(gloam::Component* component, bool enabled) {
+    if (component) component->SetEnabled(enabled);
+}
+
+void SetActiveIfAny(gloam::SceneObject* object, bool active) {
+    if (object) object->SetActive(active);
+}
+
+void ActOnceOnActivation::OnEnable() {
+    if (acted_) return;
+    acted_ = true;
+    Act();
+    if (removes_ == Removes::Object) gloam::Destroy(Owner());
+    else gloam::Destroy(*this);
+}
+
+}  // namespace CorvaneFramework

@@ -1,0 +1,34 @@
+#include "game/player/camera_wiggle_run.h"
+
+#include "engine/animation/animation_controller.h"
+#include "engine/render/camera.h"
+#include "game/player/movement_keys.h"
+
+void CameraWiggleRun::Describe(gloam::Schema& s) {
+    s.Field("CameraObject", CameraObject);
+    s.Field("PauseMenu", PauseMenu);
+}
+
+// Step 3 runs after step 2, so a change of running direction starts the wiggle again after the
+// released key stopped it. The depth-of-field effect is only ever switched off here.
+void CameraWiggleRun::OnFrame() {
+    using namespace MovementKeys;
+    for (Key key : kDirections)
+        if (RunningWith(key)) StartWiggle();
+    if (Released(Key::LeftShift)) StopWiggle();
+    for (Key key : kDirections)
+        if (Released(key)) StopWiggle();
+    for (const auto& turn : kTurns)
+        if (Turned(turn)) StartWiggle();
+}
+
+void CameraWiggleRun::StartWiggle() {
+    if (auto* wiggle = CameraObject->GetComponent<gloam::AnimationController>()) wiggle->SetEnabled(true);
+    PauseMenu->SetActive(false);
+}
+
+void CameraWiggleRun::StopWiggle() {
+    if (auto* wiggle = CameraObject->GetComponent<gloam::AnimationController>()) wiggle->SetEnabled(false);
+    if (auto* focus = CameraObject->GetComponent<gloam::DepthOfField>()) focus->SetEnabled(false);
+    PauseMenu->SetActive(true);
+}
