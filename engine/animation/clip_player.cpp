@@ -139,11 +139,16 @@ void ClipPlayer::CrossFade(std::string_view name, float fadeLength) {
         return;
     }
     const auto fadeTo = [&](ClipState& s, float weight) {
+        const float wasTarget = s.targetWeight_;
         s.targetWeight_ = weight;
         if (fadeLength <= 0.0f) {
             s.weight_ = weight;
             s.fadeRate_ = 0.0f;
-        } else {
+        } else if (!(s.fadeRate_ > 0.0f && wasTarget == weight)) {
+            // A fade already under way to the same weight keeps its pace: components that ask for
+            // the same cross-fade every frame (a held key) would otherwise restart it from the
+            // weight reached, approach the end without ever getting there, and never stop the
+            // clips fading out.
             s.fadeRate_ = std::abs(weight - s.weight_) / fadeLength;
         }
     };

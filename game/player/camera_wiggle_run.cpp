@@ -9,7 +9,7 @@ void CameraWiggleRun::Describe(gloam::Schema& s) {
     s.Field("PauseMenu", PauseMenu);
 }
 
-// Step 3 runs after step 2, so a change of running direction starts the wiggle again after the
+// The turns are checked last, so a change of running direction starts the wiggle again after the
 // released key stopped it. The depth-of-field effect is only ever switched off here.
 void CameraWiggleRun::OnFrame() {
     using namespace MovementKeys;

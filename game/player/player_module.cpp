@@ -10,6 +10,7 @@
 #include "game/player/fps_animation_controller.h"
 #include "game/player/key_toggles.h"
 #include "game/player/pause_guards.h"
+#include "game/player/pause_pollers.h"
 #include "game/player/player_camera.h"
 #include "game/player/player_health.h"
 #include "game/player/player_run_sound.h"
@@ -42,6 +43,14 @@ void RegisterPlayer(gloam::TypeRegistry& registry) {
     registry.AddComponent<PlayerHealth>("PlayerHealth");
 
     // Freeze and release around pause and cutscenes.
+    registry.AddComponent<QuickGamePlay>("QuickGamePlay");
+    registry.AddComponent<StopGamePlay>("StopGamePlay");
+    registry.AddComponent<QuickGamePlayWH>("QuickGamePlayWH");
+    registry.AddComponent<StopGamePlayWH>("StopGamePlayWH");
+    registry.AddComponent<QuickGamePlayChapterThree>("QuickGamePlayChapterThree");
+    registry.AddComponent<StopGamePlayChapterThree>("StopGamePlayChapterThree");
+    registry.AddComponent<QuickGamePlayDLC>("QuickGamePlayDLC");
+    registry.AddComponent<StopGamePlayDLC>("StopGamePlayDLC");
     registry.AddComponent<RunAlfHand>("RunAlfHand");
     registry.AddComponent<ButtonSTFGOff>("ButtonSTFGOff");
     registry.AddComponent<DeleteInteractiveCanalizationOnPause>("DeleteInteractiveCanalizationOnPause");

@@ -15,8 +15,8 @@ void PlayerRunSound::Describe(gloam::Schema& s) {
     s.ReachesState(kNotRunning, Blur);
 }
 
-// The three steps run in this order, so a change of running direction (step 3) silences a breath
-// that a released direction key (step 2) started in the same frame.
+// The checks run in this order, so a change of running direction silences a breath that the
+// released direction key started in the same frame.
 void PlayerRunSound::OnFrame() {
     using namespace MovementKeys;
     for (Key key : kDirections) {

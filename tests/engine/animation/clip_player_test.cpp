@@ -59,6 +59,26 @@ TEST_F(ClipPlayerTest, CrossFadeBlendsOverItsTimeAndThenStopsTheOthers) {
     EXPECT_FLOAT_EQ(p.State("Walk")->Weight(), 1.0f);
 }
 
+TEST_F(ClipPlayerTest, ACrossFadeAskedForEveryFrameEndsInItsFadeTime) {
+    // A held key asks for the same cross-fade each frame; it must still end on time and stop the
+    // clip it fades out.
+    ClipPlayer& p = Model();
+    ASSERT_TRUE(p.Play("Walk"));
+    for (int frame = 0; frame < 5; ++frame) {
+        p.CrossFade("Run", 0.4f);
+        Step(1, 0.1f);
+    }
+    EXPECT_FLOAT_EQ(p.State("Run")->Weight(), 1.0f);
+    EXPECT_FALSE(p.IsPlaying("Walk"));
+
+    // Turning back half-way starts a new fade at the pace of its own length.
+    p.CrossFade("Walk", 0.4f);
+    Step(2, 0.1f);
+    p.CrossFade("Run", 0.4f);
+    Step(1, 0.1f);
+    EXPECT_NEAR(p.State("Run")->Weight(), 0.5f + 0.5f * 0.25f, 1e-4f);
+}
+
 TEST_F(ClipPlayerTest, AQueuedCrossFadeStartsWhenTheCurrentClipCompletes) {
     ClipPlayer& p = Model();
     p.CrossFade("Blow", 0.0f);

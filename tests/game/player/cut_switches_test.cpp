@@ -88,9 +88,9 @@ TEST_F(SwitchesTest, BeforeCutTakesThePlayerOutAndPlaysTheCutAtFullSpeedWithSoun
         EXPECT_FALSE((c.plainPlayer ? player : twin).ActiveSelf());
         EXPECT_TRUE((c.plainPlayer ? twin : player).ActiveSelf());
         SceneObject& cutObject = cut.Owner();
+        const gloam::Ref<SceneObject> plain = player;
         Step();
         EXPECT_EQ(cutObject.GetComponent<BeforeCut>(), nullptr);
-        const gloam::Ref<SceneObject> plain = player;
         EXPECT_EQ(static_cast<bool>(plain), !c.destroyPlayer);
     }
 }
