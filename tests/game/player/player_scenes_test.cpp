@@ -8,8 +8,11 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "engine/render/light.h"
 #include "engine/runtime/input_script.h"
 #include "engine/runtime/runtime.h"
@@ -36,7 +39,8 @@ protected:
         runtime_.emplace(options);
         runtime_->Boot();
         ASSERT_TRUE(runtime_->LoadScene(scene));
-        runtime_->GetInput().SetScript(gloam::LoadInputScript(fs::path(GLOAM_SOURCE_CONTENT) / script));
+        if (!script.empty())
+            runtime_->GetInput().SetScript(gloam::LoadInputScript(fs::path(GLOAM_SOURCE_CONTENT) / script));
     }
     // Runs until `seconds` of the walk have passed.
     void RunTo(double seconds) {
@@ -151,6 +155,47 @@ TEST_F(ScriptedRoom, TheFlashlightRoomSwitchesTheLightOncePerPressAndDies) {
     DieAndReload(8.0);
     EXPECT_TRUE(Beam().Enabled());
     EXPECT_EQ(Complaints(), "");
+}
+
+// Each template carries the pause pollers of its variant: at a time scale of 0 the components that
+// read keys and buttons are off, and at 1 they are on again; the raised device holds its charge.
+TEST_F(ScriptedRoom, EachTemplateFreezesItsOwnComponentsWhilePaused) {
+    struct Case {
+        const char* scene;
+        std::vector<std::pair<const char*, const char*>> frozen;  ///< tag, component type
+    };
+    const Case cases[] = {
+        {"PlayerRoom", {{"MainCamera", "PlayerRunSound"}, {"FlashLight", "FlashLight"}, {"Hand", "RunHand"}}},
+        {"PlayerRoomNVD", {{"MainCamera", "PlayerRunSound"}, {"NVD", "PlayerCamera"}, {"NVD", "CameraSound"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        Play(c.scene, "");
+        const auto live = [&] {
+            std::string states;
+            for (const auto& [tag, type] : c.frozen)
+                for (const auto& component : World().FindWithTag(tag)->Components())
+                    if (component->TypeName() == type) states += component->Enabled() ? '1' : '0';
+            return states;
+        };
+        runtime_->GetInput().FeedTouchButton("NVD");
+        RunTo(1.0);
+        EXPECT_EQ(live(), "111");
+        gloam::Time::SetTimeScale(0.0f);
+        runtime_->Frame(kDt);
+        EXPECT_EQ(live(), "000");
+        if (World().FindWithTag("NVD")) {
+            const float left = Device().BatteryTimerDown;
+            EXPECT_TRUE(Device().cam);
+            EXPECT_LT(left, 60.0f) << "raised and draining before the pause";
+            for (int i = 0; i < 20; ++i) runtime_->Frame(kDt);
+            EXPECT_EQ(Device().BatteryTimerDown, left);
+        }
+        gloam::Time::SetTimeScale(1.0f);
+        runtime_->Frame(kDt);
+        EXPECT_EQ(live(), "111");
+        EXPECT_EQ(Complaints(), "");
+    }
 }
 
 }  // namespace
