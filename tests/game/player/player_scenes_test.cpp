@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/animation/animation_controller.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/render/light.h"
@@ -67,6 +69,21 @@ protected:
 
     // The walk through the door gap to the crate and the look up and down again, shared by both rooms.
     void WalkToTheCrateAndLookUp() {
+        gloam::SceneObject& camera = *World().FindWithTag("MainCamera");
+        gloam::SceneObject& pause = *World().Find("Player/Player UI/Pause Button");
+        // Running from 1 s to 2 s: the camera wiggles, the hand runs and the pause button hides.
+        RunTo(1.5);
+        EXPECT_TRUE(camera.GetComponent<gloam::AnimationController>()->Enabled());
+        EXPECT_EQ(World().FindWithTag("Hand")->GetComponent<gloam::AnimationController>()->CurrentState(), "HandRun");
+        EXPECT_FALSE(pause.ActiveSelf());
+        // Shift let go while walking on: the breath and its overlay, the wiggle over, the button back.
+        RunTo(2.2);
+        EXPECT_FALSE(camera.GetComponent<gloam::AnimationController>()->Enabled());
+        EXPECT_EQ(World().FindWithTag("Hand")->GetComponent<gloam::AnimationController>()->CurrentState(), "HandIdle");
+        EXPECT_TRUE(camera.GetComponent<gloam::AudioSource>()->IsPlaying());
+        EXPECT_EQ(World().Find("Player/Player UI/Breath Overlay")->GetComponent<gloam::AnimationController>()->CurrentState(),
+                  "PlayerBreathAfterRunning");
+        EXPECT_TRUE(pause.ActiveSelf());
         RunTo(4.2);
         EXPECT_GT(Player().GetTransform().Position().z, 7.5f) << "through the gap in the wall, up to the crate";
         EXPECT_GT(Camera().Forward().y, 0.4f) << "looking up";
