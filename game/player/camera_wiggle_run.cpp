@@ -22,13 +22,14 @@ void CameraWiggleRun::OnFrame() {
         if (Turned(turn)) StartWiggle();
 }
 
+// A missing camera object leaves out the wiggle and the focus effect, not the pause button.
 void CameraWiggleRun::StartWiggle() {
-    if (auto* wiggle = CameraObject->GetComponent<gloam::AnimationController>()) wiggle->SetEnabled(true);
+    if (auto* wiggle = CameraComponent<gloam::AnimationController>()) wiggle->SetEnabled(true);
     PauseMenu->SetActive(false);
 }
 
 void CameraWiggleRun::StopWiggle() {
-    if (auto* wiggle = CameraObject->GetComponent<gloam::AnimationController>()) wiggle->SetEnabled(false);
-    if (auto* focus = CameraObject->GetComponent<gloam::DepthOfField>()) focus->SetEnabled(false);
+    if (auto* wiggle = CameraComponent<gloam::AnimationController>()) wiggle->SetEnabled(false);
+    if (auto* focus = CameraComponent<gloam::DepthOfField>()) focus->SetEnabled(false);
     PauseMenu->SetActive(true);
 }

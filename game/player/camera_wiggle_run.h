@@ -16,4 +16,10 @@ public:
 private:
     void StartWiggle();
     void StopWiggle();
+
+    template <class T>
+    T* CameraComponent() const {
+        gloam::SceneObject* camera = CameraObject.Get();
+        return camera ? camera->GetComponent<T>() : nullptr;
+    }
 };

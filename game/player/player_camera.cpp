@@ -17,10 +17,10 @@ void SetLook(const gloam::Ref<gloam::SkyMaterial>& sky, gloam::Color ambient) {
 }
 
 // The battery count as the label shows it: the shortest decimal that reads back as the same
-// number, so 3 rather than 3.0.
+// number, so 3 rather than 3.0, and 100000 rather than 1e+05. The buffer holds the widest float.
 std::string ShortestDecimal(float value) {
-    char digits[32];
-    const auto result = std::to_chars(digits, digits + sizeof digits, value);
+    char digits[64];
+    const auto result = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed);
     return std::string(digits, result.ptr);
 }
 

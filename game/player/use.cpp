@@ -14,12 +14,13 @@ void Use::Describe(gloam::Schema& s) {
     s.ReachesClip(kTakingClip, Hand);
 }
 
-// The press counts anywhere on the screen, not only over an interactable.
+// The press counts anywhere on the screen, not only over an interactable. Without a sound source
+// the sound is skipped, never the hand-back: the body animation must always come back.
 void Use::OnFrame() {
     if (!gloam::Input::GetPointerDown()) return;
     if (auto* body = Hand->GetComponent<FPSAnimationController>()) body->SetEnabled(false);
     if (auto* clips = Hand->GetComponent<gloam::ClipPlayer>()) clips->CrossFade(kTakingClip);
-    UseSoundSource->PlayOneShot(UseSound, 1.0f);
+    if (gloam::AudioSource* source = UseSoundSource.Get()) source->PlayOneShot(UseSound, 1.0f);
     CallLater("FPSControllerStart", InvokeControllerTime);
 }
 

@@ -13,6 +13,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "game/player/camera_free.h"
+#include "game/player/camera_wiggle_run.h"
 #include "game/player/fps_animation_controller.h"
 #include "game/player/key_toggles.h"
 #include "game/player/use.h"
@@ -201,6 +202,18 @@ TEST_F(LookAndMovementTest, KeySequencesDriveTheBodyHandBreathAndWiggle) {
     }
 }
 
+// Without its camera object the wiggle has nothing to switch, but running still hides the pause
+// button and stopping shows it again.
+TEST_F(LookAndMovementTest, WithoutItsCameraObjectTheWiggleStillHidesThePauseButton) {
+    StartScene("Rig");
+    gloam::SceneObject* pauseButton = World().Find("PauseButton");
+    Get<CameraWiggleRun>("MainCamera").CameraObject = {};
+    Frame({Key::W, Key::LeftShift});
+    EXPECT_FALSE(pauseButton->ActiveSelf());
+    Frame({}, {Key::LeftShift});
+    EXPECT_TRUE(pauseButton->ActiveSelf());
+}
+
 TEST_F(LookAndMovementTest, SpacePlaysTheJumpAtOnceAndARunInTheSameFrameFadesOverIt) {
     StartScene("Rig");
     auto& clips = Get<gloam::ClipPlayer>("Hand");
@@ -220,22 +233,26 @@ TEST_F(LookAndMovementTest, AUsePressHandsTheBodyAnimationBackAfterTheDelay) {
     const struct {
         const char* name;
         bool disableUse;  ///< the use trigger disarms the gesture right after the press
-    } cases[] = {{"stays enabled", false}, {"disabled meanwhile", true}};
+        bool soundSource;  ///< false: the scene gives no source for the use sound
+    } cases[] = {{"stays enabled", false, true}, {"disabled meanwhile", true, true}, {"no sound source", false, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         runtime.reset();
         StartScene("Rig");
         auto& body = Get<FPSAnimationController>("Hand");
         auto& use = Get<Use>("Player");
+        if (!c.soundSource) use.UseSoundSource = {};
         Click();
         EXPECT_FALSE(body.Enabled());
         auto& clips = Get<gloam::ClipPlayer>("Hand");
         EXPECT_TRUE(clips.IsPlaying("FriendWuddleSkeleton|Taking"));
         const auto& voices = Get<gloam::AudioSource>("Player").Voices();
-        ASSERT_EQ(voices.size(), 1u);
-        EXPECT_EQ(voices[0].clip, &Load<gloam::AudioClip>("Click"));
-        EXPECT_FALSE(voices[0].main);
-        EXPECT_EQ(voices[0].volumeScale, 1.0f);
+        ASSERT_EQ(voices.size(), c.soundSource ? 1u : 0u);
+        if (c.soundSource) {
+            EXPECT_EQ(voices[0].clip, &Load<gloam::AudioClip>("Click"));
+            EXPECT_FALSE(voices[0].main);
+            EXPECT_EQ(voices[0].volumeScale, 1.0f);
+        }
         if (c.disableUse) use.SetEnabled(false);
 
         Step(22);  // 0.46 s since the press

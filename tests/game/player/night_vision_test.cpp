@@ -168,6 +168,24 @@ TEST_F(NightVisionTest, RaisingShowsTheViewfinderAndNightLookAndLoweringRestores
     ExpectLook("SkyGreen", kNightAmbient);
 }
 
+TEST_F(NightVisionTest, TheBatteryLabelWritesTheCountInItsShortestDecimalForm) {
+    const struct {
+        float spare;
+        const char* label;
+    } cases[] = {
+        {3, "NVD 3/10"},
+        {2.5f, "NVD 2.5/10"},
+        {100000, "NVD 100000/10"},  // plain digits, never an exponent
+    };
+    Touch("NVD");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        Device().Battery = c.spare;
+        Frame();
+        EXPECT_EQ(LabelAt(kBatteryLabel), c.label);
+    }
+}
+
 TEST_F(NightVisionTest, AFullChargeDrainsInSixSecondSegmentsThenTheLookIsExhausted) {
     // BatteryTimer 60 at ten times the base rate: a segment lasts 6 s, 60 frames of 0.1 s.
     const struct {
