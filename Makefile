@@ -18,16 +18,16 @@ play: setup-play
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-# The same tests built with clang under AddressSanitizer and UndefinedBehaviorSanitizer. A test that
-# fails is run once more: LeakSanitizer's exit-time check has been seen to crash on its own (its
-# tracer thread, with the software GL driver's threads still up) after a test had passed.
+# The same tests built with clang under AddressSanitizer and UndefinedBehaviorSanitizer. Programs
+# that can load the GL driver set the runtime's defaults themselves (engine/render/graphics_context.cpp
+# says why): without them LeakSanitizer's exit-time check could crash after a test had passed.
 test-sanitize: setup
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
 	  -DGLOAM_SANITIZE=ON -DGLOAM_BENCH=OFF
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan.supp \
-	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) --repeat until-pass:2
+	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
 # The fuzz targets of the sanitizer build, each for FUZZ_SECONDS on its seed corpus; any crash or
 # sanitizer finding fails. Run after test-sanitize, which configures and builds them.

@@ -286,3 +286,28 @@ bool GraphicsContext::DisplayAvailable() {
 }
 
 }  // namespace gloam
+
+#if defined(__SANITIZE_ADDRESS__)
+#define GLOAM_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define GLOAM_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+#ifdef GLOAM_ADDRESS_SANITIZER
+// Sanitizer builds only: the runtime's defaults for every program that can load the GL driver.
+//
+// The sanitizer runtime of Debian's clang 14 watches __tls_get_addr to learn where each dynamic TLS
+// block lies, and takes any block that starts 16 bytes past a page boundary for a glibc 2.19 one,
+// whose start and size sit in the two words before it. Since glibc 2.25 these blocks come from
+// malloc, and those two words are the allocator's chunk header. The driver and LLVM are loaded
+// with dlopen, so their thread-local data is dynamic TLS, and in some runs a block of it lands on
+// that offset: at exit LeakSanitizer's tracer then scans a nonsense range as the main thread's TLS
+// and faults ("Tracer caught signal 11") after every test has passed. Without the interception the
+// blocks are still scanned, as LeakSanitizer counts what the dynamic linker allocates as reachable.
+// ASAN_OPTIONS given at run time still override this.
+extern "C" __attribute__((used, visibility("default"))) const char* __asan_default_options() {
+    return "intercept_tls_get_addr=0";
+}
+#endif
