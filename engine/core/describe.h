@@ -107,15 +107,18 @@ enum class ArgKind : std::uint8_t { None, Float, Int, String, Vector3, Bool, Vec
 
 const char* ArgKindName(ArgKind kind);
 
-// The one argument of a message sent by name.
+// The one argument of a message sent by name: `kind` says which member holds it. Kept small, since
+// every send builds one.
 struct MessageArg {
     ArgKind kind = ArgKind::None;
-    float f = 0.0f;
-    int i = 0;
-    const std::string* s = nullptr;
-    Vec3 v{};
-    bool b = false;
-    Vec2 v2{};
+    union {
+        Vec3 v{};
+        float f;
+        int i;
+        bool b;
+        Vec2 v2;
+        const std::string* s;
+    };
 };
 
 using MethodThunk = std::function<void(Component&)>;

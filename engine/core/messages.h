@@ -14,27 +14,67 @@ class SceneObject;
 enum class Require { None, Receiver };
 
 // The argument of a message: none, a float, an int, a string, a bool, a 2-vector or a 3-vector. Receivers answer only
-// a message whose argument has the type they registered.
+// a message whose argument has the type they registered. One is built at every send, so a value
+// costs two stores; only a string payload holds a std::string, which its argument points at.
 class MessagePayload {
 public:
-    MessagePayload() = default;
+    MessagePayload() {}
     MessagePayload(float f) { arg_.kind = ArgKind::Float; arg_.f = f; }
     MessagePayload(double d) : MessagePayload(static_cast<float>(d)) {}
     MessagePayload(int i) { arg_.kind = ArgKind::Int; arg_.i = i; }
-    MessagePayload(std::string s) : text_(std::move(s)) { arg_.kind = ArgKind::String; }
+    MessagePayload(std::string s) { HoldText(std::move(s)); }
     MessagePayload(const char* s) : MessagePayload(std::string(s)) {}
     MessagePayload(Vec3 v) { arg_.kind = ArgKind::Vector3; arg_.v = v; }
     MessagePayload(bool b) { arg_.kind = ArgKind::Bool; arg_.b = b; }
     MessagePayload(Vec2 v) { arg_.kind = ArgKind::Vector2; arg_.v2 = v; }
 
-    const MessageArg& Arg() const {
-        arg_.s = &text_;
-        return arg_;
+    MessagePayload(const MessagePayload& other) { CopyFrom(other); }
+    MessagePayload(MessagePayload&& other) noexcept { MoveFrom(other); }
+    MessagePayload& operator=(const MessagePayload& other) {
+        if (this != &other) {
+            Clear();
+            CopyFrom(other);
+        }
+        return *this;
+    }
+    MessagePayload& operator=(MessagePayload&& other) noexcept {
+        if (this != &other) {
+            Clear();
+            MoveFrom(other);
+        }
+        return *this;
+    }
+    ~MessagePayload() {
+        if (HoldsText()) text_.~basic_string();
     }
 
+    const MessageArg& Arg() const { return arg_; }
+
 private:
-    mutable MessageArg arg_;
-    std::string text_;
+    bool HoldsText() const { return arg_.kind == ArgKind::String; }
+    // The argument of a string payload points at this payload's own text, copies included.
+    void HoldText(std::string s) {
+        ::new (static_cast<void*>(&text_)) std::string(std::move(s));
+        arg_.kind = ArgKind::String;
+        arg_.s = &text_;
+    }
+    void CopyFrom(const MessagePayload& other) {
+        if (other.HoldsText()) HoldText(other.text_);
+        else arg_ = other.arg_;
+    }
+    void MoveFrom(MessagePayload& other) noexcept {
+        if (other.HoldsText()) HoldText(std::move(other.text_));
+        else arg_ = other.arg_;
+    }
+    void Clear() noexcept {
+        if (HoldsText()) text_.~basic_string();
+        arg_ = MessageArg{};
+    }
+
+    MessageArg arg_;
+    union {
+        std::string text_;  ///< constructed only while arg_.kind is String
+    };
 };
 
 // A message name interned once. Code that sends the same message often keeps one (a static or a

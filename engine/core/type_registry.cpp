@@ -78,15 +78,20 @@ void TypeInfo::EnsureTables(Component& instance) const {
     tablesBuilt_ = true;
     TableBuilder builder(*this);
     instance.Describe(builder);
-    // Group the receivers by name so that sending finds them with one search of the name table.
+    // Group the receivers by name, in Describe's order within a name, and give each name id between
+    // the type's lowest and highest its slice of them.
     std::stable_sort(messages_.begin(), messages_.end(),
                      [](const MessageEntry& a, const MessageEntry& b) { return a.name < b.name; });
-    for (std::size_t i = 0; i < messages_.size(); ++i) {
-        if (i > 0 && messages_[i].name == messages_[i - 1].name) continue;
-        messageNames_.push_back(messages_[i].name);
-        messageStarts_.push_back(static_cast<std::uint32_t>(i));
+    if (messages_.empty()) return;
+    firstMessageName_ = messages_.front().name;
+    messagesByName_.resize(static_cast<std::size_t>(messages_.back().name - firstMessageName_) + 1);
+    for (std::size_t i = 0; i < messages_.size();) {
+        std::size_t end = i + 1;
+        while (end < messages_.size() && messages_[end].name == messages_[i].name) ++end;
+        messagesByName_[static_cast<std::size_t>(messages_[i].name - firstMessageName_)] =
+            std::span<const MessageEntry>(messages_.data() + i, end - i);
+        i = end;
     }
-    messageStarts_.push_back(static_cast<std::uint32_t>(messages_.size()));
 }
 
 const TypeInfo::MethodEntry* TypeInfo::FindMethod(NameId id) const {

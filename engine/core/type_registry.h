@@ -63,6 +63,9 @@ public:
     std::function<void(DataAsset&, const std::filesystem::path& file, const std::string& label)> loadFile;
 
     explicit TypeInfo(std::type_index t) : type(t) {}
+    // The message table points into this object's own receivers.
+    TypeInfo(const TypeInfo&) = delete;
+    TypeInfo& operator=(const TypeInfo&) = delete;
 
     // The operation tables come from the type's Describe, run once on the first instance seen.
     void EnsureTables(Component& instance) const;
@@ -71,13 +74,13 @@ public:
     // Every message receiver, grouped by name (in the order Describe gave them within a name).
     const std::vector<MessageEntry>& Messages() const { return messages_; }
     // The receivers of one message name, one per argument kind it is registered with; empty when
-    // the type has none (or its tables are not built yet).
+    // the type has none (or its tables are not built yet). Sending calls this for every component of
+    // the target, so it is one bounds check and one load: a slot per name id from the type's lowest
+    // to its highest. A name interned after the tables were built lies outside and has no receiver.
     std::span<const MessageEntry> MessagesNamed(NameId id) const {
-        // Types answer a handful of names at most: a scan of the ids beats a search.
-        for (std::size_t k = 0; k < messageNames_.size(); ++k)
-            if (messageNames_[k] == id)
-                return {messages_.data() + messageStarts_[k], messageStarts_[k + 1] - messageStarts_[k]};
-        return {};
+        // Unsigned, so ids below the first (kNoName among them) fail the same test as ids above the last.
+        const auto k = static_cast<std::size_t>(static_cast<std::uint32_t>(id - firstMessageName_));
+        return k < messagesByName_.size() ? messagesByName_[k] : std::span<const MessageEntry>{};
     }
 
 private:
@@ -86,10 +89,10 @@ private:
     mutable bool tablesBuilt_ = false;
     mutable std::vector<MethodEntry> methods_;
     mutable std::vector<MessageEntry> messages_;
-    // The message table: the distinct names of messages_, ascending, and where each one's entries
-    // start in messages_ (one more start than names, the last being messages_.size()).
-    mutable std::vector<NameId> messageNames_;
-    mutable std::vector<std::uint32_t> messageStarts_;
+    // The message table: for each name id from firstMessageName_ on, its receivers in messages_
+    // (empty for ids of names this type does not answer).
+    mutable NameId firstMessageName_ = 0;
+    mutable std::vector<std::span<const MessageEntry>> messagesByName_;
     mutable std::vector<RoutineEntry> routines_;
 };
 

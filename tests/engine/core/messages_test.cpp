@@ -1,6 +1,7 @@
 // Messages by name: who receives them, with which argument types, and a required receiver.
 
 #include <functional>
+#include <utility>
 #include <sstream>
 #include <stdexcept>
 #include <ostream>
@@ -89,6 +90,29 @@ INSTANTIATE_TEST_SUITE_P(
                       ArgumentCase{"NoArgumentToArgumentReceiver", "Say", {}, {}},
                       ArgumentCase{"UnknownName", "Whisper", {}, {}}),
     [](const auto& p) { return std::string(p.param.name); });
+
+// A string payload's argument points at its own text: copies, moves and assignments each carry
+// theirs, also once the payload they came from is gone.
+TEST_F(MessagesTest, PayloadsCopiedMovedOrAssignedCarryTheirOwnArgument) {
+    SceneObject& target = Make("Target");
+    target.AddComponent<Ear>();
+    const std::string longText = "a text too long to be kept inside the string object itself";
+    MessagePayload copied, moved, textOverNumber = 1.0f, numberOverText = std::string("lost");
+    {
+        MessagePayload original(longText);
+        copied = original;
+        MessagePayload copy(original);
+        moved = std::move(copy);
+        textOverNumber = original;
+    }
+    numberOverText = 2.5f;
+    MessagePayload copyOfCopy(copied);
+    Journal::Clear();
+    for (const MessagePayload* p : {&copied, &moved, &textOverNumber, &copyOfCopy}) SendMessage(target, "Say", *p);
+    SendMessage(target, "Damage", numberOverText);
+    EXPECT_EQ(Journal::Take(), (Lines{"Target.Say " + longText, "Target.Say " + longText, "Target.Say " + longText,
+                                      "Target.Say " + longText, "Target.Damage 2.5"}));
+}
 
 // Hall (Ear)
 //   Door (Ear, disabled)
@@ -207,6 +231,97 @@ INSTANTIATE_TEST_SUITE_P(
                                   Require::Receiver, 1}),
     [](const auto& p) { return std::string(p.param.name); });
 
+// Answers "Hit" by noting it and then doing, once, what the test asks of it.
+class Reactor : public Component {
+public:
+    std::function<void()> react;
+    void Describe(Schema& s) override { s.Message("Hit", &Reactor::Hit); }
+    void Hit() {
+        Heard(*this, "Hit");
+        if (auto r = std::exchange(react, nullptr)) r();
+    }
+};
+
+// Room (Ear)
+//   Lamp (Reactor)
+//     Bulb (Ear)
+//   Chair (Ear)
+// Swarm (Ear), with 64 children that answer nothing: a send from a receiver that lists them all
+// outgrows whatever the sends around it listed.
+struct Rooms {
+    World& world;
+    SceneObject& room;
+    SceneObject& lamp;
+    SceneObject& bulb;
+    SceneObject& chair;
+    SceneObject& swarm;
+};
+
+struct ReentryCase {
+    const char* name;
+    Way send;
+    const char* from;  ///< "Room" or "Bulb"
+    std::function<void(const Rooms&)> react;  ///< what the lamp's receiver does when the message reaches it
+    Lines heard;
+    int calls;  ///< made by the outer send itself
+};
+
+void PrintTo(const ReentryCase& c, std::ostream* os) { *os << c.name; }
+
+class ReentryCaseTest : public MessagesTest, public ::testing::WithParamInterface<ReentryCase> {
+protected:
+    ReentryCaseTest()
+        : rooms{world, Make("Room"), Make("Lamp", &rooms.room), Make("Bulb", &rooms.lamp), Make("Chair", &rooms.room),
+                Make("Swarm")} {
+        for (SceneObject* o : {&rooms.room, &rooms.bulb, &rooms.chair, &rooms.swarm}) o->AddComponent<Ear>();
+        for (int k = 0; k < 64; ++k) Make("Moth", &rooms.swarm);
+        Step();
+        Journal::Clear();
+    }
+    Rooms rooms;
+};
+
+// The objects a broadcast or upward send reaches are those it found when it began, each still
+// active when its turn comes; what its receivers send meanwhile neither ends it nor joins it.
+TEST_P(ReentryCaseTest, ReceiversThatSendMoveOrDeactivateDoNotDisturbTheSendAroundThem) {
+    const ReentryCase& c = GetParam();
+    rooms.lamp.AddComponent<Reactor>().react = [&] { c.react(rooms); };
+    SceneObject& from = std::string(c.from) == "Room" ? rooms.room : rooms.bulb;
+    EXPECT_EQ(c.send.sendNamed(from, MessageName("Hit"), {}, Require::None), c.calls);
+    EXPECT_EQ(Journal::Take(), c.heard);
+    EXPECT_EQ(log.Lines().size(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReentryCaseTest,
+    ::testing::Values(
+        ReentryCase{"BroadcastInsideABroadcast", kBroadcast, "Room", [](const Rooms& r) { BroadcastMessage(r.swarm, "Hit"); },
+                    {"Room.Hit", "Lamp.Hit", "Swarm.Hit", "Bulb.Hit", "Chair.Hit"}, 4},
+        ReentryCase{"BroadcastOverTheSameTreeInsideABroadcast", kBroadcast, "Room",
+                    [](const Rooms& r) { BroadcastMessage(r.room, "Hit"); },
+                    {"Room.Hit", "Lamp.Hit", "Room.Hit", "Lamp.Hit", "Bulb.Hit", "Chair.Hit", "Bulb.Hit", "Chair.Hit"},
+                    4},
+        ReentryCase{"UpwardsInsideABroadcast", kBroadcast, "Room", [](const Rooms& r) { SendMessageUpwards(r.bulb, "Hit"); },
+                    {"Room.Hit", "Lamp.Hit", "Bulb.Hit", "Lamp.Hit", "Room.Hit", "Bulb.Hit", "Chair.Hit"}, 4},
+        ReentryCase{"BroadcastInsideUpwards", kUpwards, "Bulb", [](const Rooms& r) { BroadcastMessage(r.swarm, "Hit"); },
+                    {"Bulb.Hit", "Lamp.Hit", "Swarm.Hit", "Room.Hit"}, 3},
+        ReentryCase{"DeactivatingALaterTarget", kBroadcast, "Room", [](const Rooms& r) { r.chair.SetActive(false); },
+                    {"Room.Hit", "Lamp.Hit", "Bulb.Hit"}, 3},
+        ReentryCase{"DeactivatingItsOwnObjectSkipsItsChildren", kBroadcast, "Room",
+                    [](const Rooms& r) { r.lamp.SetActive(false); }, {"Room.Hit", "Lamp.Hit", "Chair.Hit"}, 3},
+        ReentryCase{"DeactivatingAnAncestor", kUpwards, "Bulb", [](const Rooms& r) { r.room.SetActive(false); },
+                    {"Bulb.Hit", "Lamp.Hit"}, 2},
+        // Destruction waits for the end of the frame: the target is still there to hear it.
+        ReentryCase{"DestroyingALaterTarget", kBroadcast, "Room", [](const Rooms& r) { Destroy(r.chair); },
+                    {"Room.Hit", "Lamp.Hit", "Bulb.Hit", "Chair.Hit"}, 4},
+        ReentryCase{"AddingAChildIsNotReached", kBroadcast, "Room",
+                    [](const Rooms& r) { r.world.CreateObject("Shade", &r.lamp.GetTransform()).AddComponent<Ear>(); },
+                    {"Room.Hit", "Lamp.Hit", "Bulb.Hit", "Chair.Hit"}, 4},
+        ReentryCase{"MovingTheSenderUnderAnotherParent", kUpwards, "Bulb",
+                    [](const Rooms& r) { r.lamp.GetTransform().SetParent(&r.swarm.GetTransform()); },
+                    {"Bulb.Hit", "Lamp.Hit", "Room.Hit"}, 3}),
+    [](const auto& p) { return std::string(p.param.name); });
+
 // Registers one name twice with other names between, so a type's receivers of a name are not
 // next to each other in the order Describe gives them.
 class Scattered : public Component {
@@ -233,6 +348,30 @@ TEST_F(MessagesTest, EachArgumentKindOfANameIsFoundWhereverDescribeListedIt) {
     EXPECT_EQ(SendMessage(target, "Count", 4), 1);
     EXPECT_EQ(SendMessage(target, "Hit"), 1);
     EXPECT_EQ(Journal::Take(), (Lines{"Target.Damage.int 2", "Target.Damage.float 1.5", "Target.Count 4", "Target.Hit"}));
+}
+
+// A type's receivers are found by name id: names it does not answer, between its own or interned
+// after its tables were built, find nothing, and its first and last names are found.
+TEST_F(MessagesTest, NamesATypeDoesNotAnswerFindNothingBetweenOrAfterItsOwn) {
+    const MessageName first("TableFirst"), between("TableBetween"), last("TableLast");
+    class Ends : public Component {
+    public:
+        void Describe(Schema& s) override {
+            s.Message("TableLast", &Ends::Last);
+            s.Message("TableFirst", &Ends::First);
+        }
+        void First() { Heard(*this, "First"); }
+        void Last() { Heard(*this, "Last"); }
+    };
+    SceneObject& target = Make("Target");
+    target.AddComponent<Ends>();
+    const MessageName after("TableAfter");
+    Journal::Clear();
+    EXPECT_EQ(SendMessage(target, between), 0);
+    EXPECT_EQ(SendMessage(target, after), 0);
+    EXPECT_EQ(SendMessage(target, last), 1);
+    EXPECT_EQ(SendMessage(target, first), 1);
+    EXPECT_EQ(Journal::Take(), (Lines{"Target.Last", "Target.First"}));
 }
 
 TEST_F(MessagesTest, ANameInternedBeforeAnyReceiverExistsStillReachesLaterOnes) {
