@@ -7,7 +7,6 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/messages.h"
 #include "engine/runtime/runtime.h"
 
 namespace {
@@ -19,13 +18,10 @@ constexpr int kCount = 10000;
 class Ticker : public Component {
 public:
     void OnFrame() override { ++ticks; }
-    void GotHit(float damage) { health -= damage; }
     void Describe(Schema& s) override {
         s.Field("ticks", ticks);
-        s.Message("GotHit", &Ticker::GotHit);
     }
     std::int64_t ticks = 0;
-    float health = 100.0f;
 };
 
 RuntimeOptions EmptyContent() {
@@ -79,24 +75,6 @@ void BM_EmptyFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_EmptyFrame);
 
-void BM_SendMessage(benchmark::State& state) {
-    World world;
-    SceneObject& target = world.CreateObject("target");
-    target.AddComponent<Ticker>();
-    for (auto _ : state) benchmark::DoNotOptimize(SendMessage(target, "GotHit", 1.0f));
-}
-BENCHMARK(BM_SendMessage);
-
-void BM_DirectCall(benchmark::State& state) {
-    World world;
-    Ticker& t = world.CreateObject("target").AddComponent<Ticker>();
-    Ticker* volatile target = &t;
-    for (auto _ : state) {
-        target->GotHit(1.0f);
-        benchmark::ClobberMemory();
-    }
-}
-BENCHMARK(BM_DirectCall);
 
 class Waiter : public Component {
 public:

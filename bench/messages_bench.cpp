@@ -10,15 +10,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "bench/counting_allocator.h"
 #include "engine/core/messages.h"
 #include "engine/core/world.h"
 
-// The program's count of heap allocations, kept by the replacement operator new in physics_bench.cpp.
-extern std::size_t g_allocations;
-
 namespace {
 
-std::size_t AllocationsSoFar() { return g_allocations; }
+std::size_t AllocationsSoFar() { return gloam::bench::Allocations(); }
 
 using namespace gloam;
 

@@ -5,8 +5,6 @@
 
 #include <btBulletDynamicsCommon.h>
 
-#include <LinearMath/btAlignedAllocator.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -16,37 +14,16 @@
 #include <random>
 #include <vector>
 
+#include "bench/counting_allocator.h"
 #include "engine/physics/colliders.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_body.h"
 #include "engine/runtime/runtime.h"
 
-// Heap allocations made by this program: operator new for the engine's own, and Bullet's allocator
-// hook for the library's (which allocates with malloc, out of operator new's sight).
-std::size_t g_allocations = 0;
-
-void* operator new(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-
 namespace {
 
 using namespace gloam;
-
-void* CountedBulletAlloc(std::size_t size) {
-    ++g_allocations;
-    return std::malloc(size);
-}
-
-// Installed before main, so every block the library hands out and takes back goes through it.
-const bool g_bulletCounted = [] {
-    btAlignedAllocSetCustom(CountedBulletAlloc, std::free);
-    return true;
-}();
+using bench::Allocations;
 
 constexpr int kGrid = 10;         // 10 x 10 x 10 boxes
 constexpr float kSpacing = 3.0f;
@@ -165,12 +142,12 @@ void BM_EngineOverlapSphere(benchmark::State& state) {
     EngineBoxes scene;
     const auto probes = Probes();
     std::size_t found = 0;
-    const std::size_t allocationsBefore = g_allocations;
+    const std::size_t allocationsBefore = Allocations();
     for (auto _ : state)
         for (const Probe& p : probes) found += Physics::OverlapSphere(p.origin, 4.0f).size();
     state.counters["found"] = static_cast<double>(found) / static_cast<double>(state.iterations());
     // The returning form: one vector per call that finds anything.
-    state.counters["allocs/query"] = static_cast<double>(g_allocations - allocationsBefore) /
+    state.counters["allocs/query"] = static_cast<double>(Allocations() - allocationsBefore) /
                                      static_cast<double>(state.iterations() * kQueries);
     state.SetItemsProcessed(state.iterations() * kQueries);
 }
@@ -337,12 +314,12 @@ void RunSight(benchmark::State& state) {
     Side side;
     side.Step(ais);  // lets the reused buffers grow before counting
     SightTally got;
-    const std::size_t allocationsBefore = g_allocations;
+    const std::size_t allocationsBefore = Allocations();
     for (auto _ : state) {
         got = side.Step(ais);
         benchmark::DoNotOptimize(got);
     }
-    const std::size_t allocations = g_allocations - allocationsBefore;
+    const std::size_t allocations = Allocations() - allocationsBefore;
     if (!(got == expected)) {
         state.SkipWithError("the engine and the library disagree on what the AIs see");
         return;
@@ -649,9 +626,9 @@ void WideTriggers(benchmark::State& state) {
         state.PauseTiming();
         auto scene = std::make_unique<Side>();
         state.ResumeTiming();
-        const std::size_t allocationsBefore = g_allocations;
+        const std::size_t allocationsBefore = Allocations();
         counts = scene->Run();
-        allocations = g_allocations - allocationsBefore;
+        allocations = Allocations() - allocationsBefore;
         state.PauseTiming();
         scene.reset();
         state.ResumeTiming();

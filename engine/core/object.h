@@ -1,10 +1,14 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <typeinfo>
+
+#include "engine/core/block_pool.h"
 
 namespace gloam {
 
@@ -49,6 +53,16 @@ public:
     virtual ~Object() { ObjectTable::Remove(handle_); }
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
+
+    // Scene objects and components come and go all game long (a creature spawned from a template,
+    // destroyed a few seconds later): their storage is reused by size. The handle is new each time,
+    // so a Ref to what was there before reads empty.
+    static void* operator new(std::size_t size) { return BlockPool::Allocate(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { BlockPool::Free(block, size); }
+    static void* operator new(std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
+    static void operator delete(void* block, std::size_t, std::align_val_t align) noexcept {
+        ::operator delete(block, align);
+    }
 
     Handle GetHandle() const { return handle_; }
     const std::string& Name() const { return name_; }

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <utility>
+
+#include "engine/core/block_pool.h"
 
 namespace gloam {
 
@@ -29,6 +32,10 @@ public:
         RoutineInstance* instance = nullptr;
         std::coroutine_handle<> continuation;
         std::exception_ptr error;
+
+        // A routine's frame is made when it starts and freed when it ends: its storage is reused by size.
+        static void* operator new(std::size_t size) { return BlockPool::Allocate(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept { BlockPool::Free(frame, size); }
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }

@@ -114,13 +114,13 @@ SceneObject& World::CreateObject(std::string name, Transform* parent) {
 }
 
 void World::Commit(ObjectBatch& batch) {
-    std::vector<SceneObject*> roots;
+    ScratchLists<SceneObject*>::Lease roots(treeLists_);
     for (auto& o : batch.objects_)
-        if (!o->transform_.parent_) roots.push_back(o.get());
+        if (!o->transform_.parent_) roots->push_back(o.get());
     for (auto& o : batch.objects_) AddToWorld(std::move(o));
     batch.objects_.clear();
     if (Transform* parent = Lookup<Transform>(batch.attachTo_)) {
-        for (SceneObject* root : roots) {
+        for (SceneObject* root : *roots) {
             const Vec3 p = root->transform_.Position();
             const Quat q = root->transform_.Rotation();
             root->transform_.parent_ = parent;
@@ -131,13 +131,15 @@ void World::Commit(ObjectBatch& batch) {
             }
         }
     }
-    for (SceneObject* root : roots) RefreshActivation(*root);
+    for (SceneObject* root : *roots) RefreshActivation(*root);
 }
 
 void World::RefreshActivation(SceneObject& root) {
     if (!root.inWorld_) return;
-    std::vector<SceneObject*> activated;
-    std::vector<SceneObject*> deactivated;
+    ScratchLists<SceneObject*>::Lease activatedList(treeLists_);
+    ScratchLists<SceneObject*>::Lease deactivatedList(treeLists_);
+    std::vector<SceneObject*>& activated = *activatedList;
+    std::vector<SceneObject*>& deactivated = *deactivatedList;
     const Transform* parent = root.transform_.Parent();
     const bool parentActive = !parent || parent->Owner().activeInHierarchy_;
     auto walk = [&](auto& self, SceneObject& o, bool above) -> void {
@@ -319,9 +321,9 @@ void World::RunPhysicsStep() {
 }
 
 void World::RunStartAndFrame() {
-    std::vector<Handle> starting;
-    starting.swap(pendingStart_);
-    for (Handle h : starting) {
+    // Components that go live during these OnStarts are queued for the next frame.
+    starting_.swap(pendingStart_);
+    for (Handle h : starting_) {
         Component* c = Lookup<Component>(h);
         if (!c) continue;
         c->pendingStart_ = false;
@@ -334,6 +336,7 @@ void World::RunStartAndFrame() {
             ReportCallbackError(*c, "OnStart");
         }
     }
+    starting_.clear();
     RunPass(0, "OnFrame", [](Component& c) { c.OnFrame(); });
 }
 
@@ -528,9 +531,9 @@ void World::Destroy(Component& component, float delay) { QueueDestroy(component,
 
 void World::RunDestruction() {
     if (!destroyQueue_.empty()) {
-        std::vector<PendingDestroy> queue;
+        std::vector<PendingDestroy>& queue = destroyingNow_;
+        std::vector<PendingDestroy>& later = destroyLater_;
         queue.swap(destroyQueue_);
-        std::vector<PendingDestroy> later;
         const double now = time_.time + kTimeEpsilon;
         for (const PendingDestroy& p : queue) {
             if (p.isObject) {
@@ -547,6 +550,8 @@ void World::RunDestruction() {
         }
         // Requests made by OnDestroy callbacks above wait for the next frame's end.
         destroyQueue_.insert(destroyQueue_.begin(), later.begin(), later.end());
+        queue.clear();
+        later.clear();
     }
     if (deadObjectSlots_ > 64 && deadObjectSlots_ * 2 > objects_.size()) {
         std::erase_if(objects_, [](const auto& o) { return !o; });
@@ -576,7 +581,8 @@ void World::DestroyNow(Component& c) {
 
 void World::DestroyNow(SceneObject& object) {
     if (object.destroying_) return;
-    std::vector<SceneObject*> tree;
+    ScratchLists<SceneObject*>::Lease treeList(treeLists_);
+    std::vector<SceneObject*>& tree = *treeList;
     CollectTree(object, tree);
     for (SceneObject* o : tree) {
         o->destroying_ = true;

@@ -36,6 +36,9 @@ public:
 };
 
 struct RoutineInstance {
+    static void* operator new(std::size_t size) { return BlockPool::Allocate(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { BlockPool::Free(block, size); }
+
     World* world = nullptr;
     Component* owner = nullptr;
     NameId name = -1;  ///< -1 for unnamed routine objects
@@ -71,6 +74,38 @@ private:
     std::vector<std::unique_ptr<SceneObject>> objects_;
     Handle attachTo_;
     bool worldPositionStays_ = true;
+};
+
+// Lists that a piece of the frame fills and empties again, kept with their capacity so that doing
+// the work again allocates nothing. Work that may nest (a callback inside it starting the same work
+// again) gets a list per level of nesting.
+template <class T>
+class ScratchLists {
+public:
+    class Lease {
+    public:
+        explicit Lease(ScratchLists& owner) : owner_(owner), list_(owner.Acquire()) {}
+        ~Lease() {
+            list_.clear();
+            --owner_.depth_;
+        }
+        Lease(const Lease&) = delete;
+        Lease& operator=(const Lease&) = delete;
+        std::vector<T>& operator*() const { return list_; }
+        std::vector<T>* operator->() const { return &list_; }
+
+    private:
+        ScratchLists& owner_;
+        std::vector<T>& list_;
+    };
+
+private:
+    std::vector<T>& Acquire() {
+        if (depth_ == lists_.size()) lists_.push_back(std::make_unique<std::vector<T>>());
+        return *lists_[depth_++];
+    }
+    std::vector<std::unique_ptr<std::vector<T>>> lists_;  ///< boxed, so a list stays put as more are made
+    std::size_t depth_ = 0;
 };
 
 struct SceneInfo {
@@ -305,6 +340,12 @@ private:
     std::size_t stoppedRoutines_ = 0;
 
     std::vector<PendingDestroy> destroyQueue_;
+    // The requests being carried out at this frame's end, and those not yet due.
+    std::vector<PendingDestroy> destroyingNow_;
+    std::vector<PendingDestroy> destroyLater_;
+    std::vector<Handle> starting_;  ///< the components getting OnStart this frame
+    // Objects whose activation changes or that are destroyed, one list per nested change.
+    ScratchLists<SceneObject*> treeLists_;
 
     SceneInfo activeScene_;
     std::vector<std::string> buildList_;

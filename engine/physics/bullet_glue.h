@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/core/math.h"
+#include "engine/physics/colliders.h"
 #include "engine/physics/physics.h"
 
 namespace gloam {
@@ -19,6 +20,12 @@ inline Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 inline btQuaternion ToBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
 inline Quat FromBt(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
 inline btTransform Pose(Vec3 p, Quat q) { return btTransform(ToBt(q), ToBt(p)); }
+// Where a shape built from `key` sits for an object at `p`, `q`: its centre moved out by the object's
+// rotation. A collider's own library object is placed there, so that an off-centre shape needs no
+// compound around it (the library's compound pairs allocate as they begin and as they touch).
+inline btTransform ShapePose(Vec3 p, Quat q, const ShapeKey& key) {
+    return Pose(p, q) * btTransform(btQuaternion::getIdentity(), ToBt(key.center * key.scale));
+}
 
 // A library object's collider; for a body built of several colliders, the first of them.
 inline Collider* ColliderOf(const btCollisionObject* o) {

@@ -163,7 +163,7 @@ bool CharacterController::Touch(const ControllerHit& hit, Vec3 at, Pass& pass) {
     } else {
         pass.flags |= kCollidedSides;
     }
-    pass.hits.push_back(hit);
+    pass.hits.Add(hit);
     return supports;
 }
 
@@ -257,6 +257,8 @@ Vec3 CharacterController::Fall(Vec3 from, float drop, Pass& pass) {
 }
 
 int CharacterController::Move(Vec3 motion) {
+    static_assert(MoveHits::kCapacity == kRiseIterations + kSideIterations + 2 * kFallIterations,
+                  "a Move keeps one contact per sweep of its passes");
     if (!InPhysicsWorld() || !system_) return kCollidedNone;
     if (!(std::isfinite(motion.x) && std::isfinite(motion.y) && std::isfinite(motion.z))) return kCollidedNone;
     Transform& t = GetTransform();
@@ -318,7 +320,7 @@ int CharacterController::Move(Vec3 motion) {
             if (follow) {
                 pos = down;
                 pass.flags |= below.flags;
-                pass.hits.insert(pass.hits.end(), below.hits.begin(), below.hits.end());
+                for (int i = 0; i < below.hits.count; ++i) pass.hits.Add(below.hits.items[static_cast<std::size_t>(i)]);
             }
         }
     }
@@ -330,16 +332,17 @@ int CharacterController::Move(Vec3 motion) {
 
     t.SetPosition(pos - offset);
     lastPosition_ = t.Position();
-    object_->setWorldTransform(Pose(lastPosition_, lastRotation_));
+    object_->setWorldTransform(ShapePose(lastPosition_, lastRotation_, built_));
     system_->Library().world.updateSingleAabb(object_);
 
     // Reported after the move, once per collider touched.
     const float length = glm::length(motion);
     const Vec3 direction = length > kTiny ? motion / length : Vec3(0.0f);
-    std::vector<const Collider*> seen;
-    for (ControllerHit& h : pass.hits) {
-        if (!h.collider || std::find(seen.begin(), seen.end(), h.collider) != seen.end()) continue;
-        seen.push_back(h.collider);
+    const auto first = pass.hits.items.begin();
+    for (auto it = first; it != first + pass.hits.count; ++it) {
+        ControllerHit& h = *it;
+        const auto sameCollider = [&](const ControllerHit& earlier) { return earlier.collider == h.collider; };
+        if (!h.collider || std::any_of(first, it, sameCollider)) continue;
         h.controller = this;
         h.moveDirection = direction;
         h.moveLength = length;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
+
 #include "engine/core/component.h"
 #include "engine/physics/colliders.h"
 
@@ -58,11 +61,21 @@ protected:
     bool IsController() const override { return true; }
 
 private:
+    // The contacts of one Move, one at most per sweep of its passes: rise or side, fall, and the
+    // follow-down fall after them. Kept in place, so that a Move allocates nothing.
+    struct MoveHits {
+        static constexpr int kCapacity = 22;
+        std::array<ControllerHit, kCapacity> items;
+        int count = 0;
+        void Add(const ControllerHit& hit) {
+            if (count < kCapacity) items[static_cast<std::size_t>(count++)] = hit;
+        }
+    };
     // What the passes of one Move share.
     struct Pass {
         float stepTop = 0.0f;  ///< the highest ground the move may step onto, world height
         Vec3 heading{0.0f};    ///< the horizontal motion
-        std::vector<ControllerHit> hits;
+        MoveHits hits;
         int flags = 0;
         bool supported = false;  ///< touched ground it can stand on
         bool blocked = false;    ///< the side pass met something it cannot walk up

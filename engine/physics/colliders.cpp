@@ -63,7 +63,7 @@ void Collider::Bounds(Vec3& min, Vec3& max) const {
         const btTransform& pose = body_->rigid_->getWorldTransform();
         inner_->getAabb(body_->compound_ ? pose * body_->compound_->getChildTransform(part_) : pose, lo, hi);
     } else if (object_) {
-        shape_->getAabb(object_->getWorldTransform(), lo, hi);
+        inner_->getAabb(object_->getWorldTransform(), lo, hi);
     } else {
         min = max = GetTransform().Position();
         return;

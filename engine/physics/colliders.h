@@ -79,8 +79,9 @@ protected:
     PhysicsSystem* system_ = nullptr;
     const Transform* transform_ = nullptr;  ///< its object's, kept for the per-step pose check
     btCollisionObject* object_ = nullptr;  ///< its own; a btRigidBody when it carries a kinematic body; none for a part
-    btCollisionShape* shape_ = nullptr;      ///< the compound that places the shape at the centre; none for a part
-    btCollisionShape* inner_ = nullptr;      ///< for a part, a child of its body's shape
+    // Its shape, without the centre (its own object is placed at the centre); for a part, a child of
+    // its body's shape.
+    btCollisionShape* inner_ = nullptr;
     PhysicsBody* body_ = nullptr;
     int part_ = -1;  ///< the child index in its body's shape while it is a part of it, else -1
     ShapeKey built_;

@@ -48,9 +48,7 @@ void RelativePose(const Transform& t, const Transform& body, Vec3& position, Qua
 }
 
 // Where a part's shape sits in its body's frame: its pose there, then its centre.
-btTransform ChildPose(Vec3 position, Quat rotation, const ShapeKey& key) {
-    return Pose(position, rotation) * btTransform(btQuaternion::getIdentity(), ToBt(key.center * key.scale));
-}
+btTransform ChildPose(Vec3 position, Quat rotation, const ShapeKey& key) { return ShapePose(position, rotation, key); }
 
 }  // namespace
 
@@ -63,9 +61,8 @@ void PhysicsSystem::ReleaseObject(Collider& c) {
         delete c.object_;
         c.object_ = nullptr;
     }
-    if (c.shape_ != c.inner_) delete c.shape_;
     delete c.inner_;
-    c.shape_ = c.inner_ = nullptr;
+    c.inner_ = nullptr;
 }
 
 // The colliders a dynamic body's shape is made of: the solid ones of its object and of its children
@@ -129,22 +126,14 @@ void PhysicsSystem::BuildObject(Collider& c, PhysicsBody* body) {
 
     c.built_ = c.Key(c.GetTransform().LossyScale());
     c.inner_ = c.MakeShape(c.built_, false);
-    const Vec3 offset = c.built_.center * c.built_.scale;
-    if (offset == Vec3(0.0f)) {
-        c.shape_ = c.inner_;
-    } else {
-        auto* compound = new btCompoundShape(false, 1);
-        compound->addChildShape(btTransform(btQuaternion::getIdentity(), ToBt(offset)), c.inner_);
-        c.shape_ = compound;
-    }
 
     const Transform& t = c.GetTransform();
     c.lastPosition_ = t.Position();
     c.lastRotation_ = t.Rotation();
-    const btTransform pose = Pose(c.lastPosition_, c.lastRotation_);
+    const btTransform pose = ShapePose(c.lastPosition_, c.lastRotation_, c.built_);
     btCollisionObject* object = nullptr;
     if (isMain) {
-        auto* rb = new btRigidBody(btRigidBody::btRigidBodyConstructionInfo(0.0f, nullptr, c.shape_));
+        auto* rb = new btRigidBody(btRigidBody::btRigidBodyConstructionInfo(0.0f, nullptr, c.inner_));
         rb->setWorldTransform(pose);
         rb->setCollisionFlags(rb->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
         rb->setActivationState(DISABLE_DEACTIVATION);
@@ -153,7 +142,7 @@ void PhysicsSystem::BuildObject(Collider& c, PhysicsBody* body) {
         object = rb;
     } else {
         object = new btCollisionObject();
-        object->setCollisionShape(c.shape_);
+        object->setCollisionShape(c.inner_);
         object->setWorldTransform(pose);
         object->setCollisionFlags(c.moving_ ? btCollisionObject::CF_KINEMATIC_OBJECT
                                             : btCollisionObject::CF_STATIC_OBJECT);
@@ -187,7 +176,7 @@ std::vector<Collider*> PhysicsSystem::ReleaseBody(PhysicsBody& b) {
     std::vector<Collider*> old = std::exchange(b.parts_, {});
     for (Collider* p : old) {
         delete p->inner_;
-        p->inner_ = p->shape_ = nullptr;
+        p->inner_ = nullptr;
         p->part_ = -1;
         p->body_ = nullptr;
         p->dynamic_ = false;
@@ -307,7 +296,7 @@ void PhysicsSystem::SyncBeforeStep() {
             if (!c.moving_) WakeTouching(*c.object_);
             c.lastPosition_ = p;
             c.lastRotation_ = q;
-            c.object_->setWorldTransform(Pose(p, q));
+            c.object_->setWorldTransform(ShapePose(p, q, c.built_));
             bullet_->world.updateSingleAabb(c.object_);
         }
     }

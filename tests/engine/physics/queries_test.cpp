@@ -48,6 +48,33 @@ TEST_F(Queries, AHitTellsPointNormalAndDistance) {
     EXPECT_EQ(hit.Body(), nullptr);
 }
 
+TEST_F(Queries, AnOffCentreColliderSitsAtItsCentreTurnedAndMovedWithItsObject) {
+    // Turned a quarter about Y, the object's forward is the world's +x: the box's centre, 2 m ahead,
+    // is at x 52, away from the rest of the scene.
+    SceneObject& o = Make("Turned");
+    o.GetTransform().SetPosition({50, 0, 0});
+    o.GetTransform().SetRotation(Euler({0, 90, 0}));
+    BoxCollider& box = o.AddComponent<BoxCollider>();
+    box.size = {1, 1, 1};
+    box.center = {0, 0, 2};
+    Step();
+    const auto hitFromAbove = [](Vec3 at) {
+        RaycastHit hit;
+        return Physics::Raycast(at + Vec3(0, 5, 0), {0, -1, 0}, &hit, 10.0f) ? hit.collider : nullptr;
+    };
+    EXPECT_EQ(hitFromAbove({52, 0, 0}), &box);
+    EXPECT_EQ(hitFromAbove({50, 0, 0}), nullptr);
+    Vec3 lo, hi;
+    box.Bounds(lo, hi);
+    EXPECT_NEAR((lo.x + hi.x) / 2, 52.0f, 1e-3f);
+
+    o.GetTransform().SetRotation(kIdentity);
+    o.GetTransform().SetPosition({60, 0, 0});
+    Step();
+    EXPECT_EQ(hitFromAbove({60, 0, 2}), &box);
+    EXPECT_EQ(hitFromAbove({62, 0, 0}), nullptr);
+}
+
 TEST_F(Queries, LinecastOnlySeesTheSegment) {
     EXPECT_FALSE(Physics::Linecast({0, 0, 0}, {0, 0, 3.5f}));
     EXPECT_TRUE(Physics::Linecast({0, 0, 0}, {0, 0, 4.5f}));

@@ -193,7 +193,9 @@ TEST_F(LookAndMovementTest, KeySequencesDriveTheBodyHandBreathAndWiggle) {
         EXPECT_EQ(Get<gloam::AnimationController>("Hand").CurrentState(), c.hand);
         auto& breath = Get<gloam::AudioSource>("MainCamera");
         EXPECT_EQ(BreathOf(breath), c.breath);
-        if (c.breath != Breath::Silent) EXPECT_EQ(breath.clip, &Load<gloam::AudioClip>("Breath"));
+        if (c.breath != Breath::Silent) {
+            EXPECT_EQ(breath.clip, &Load<gloam::AudioClip>("Breath"));
+        }
         EXPECT_EQ(Get<gloam::AnimationController>("Blur").CurrentState(), c.blur);
         EXPECT_EQ(Get<gloam::AnimationController>("MainCamera").Enabled(), c.wiggle);
         EXPECT_EQ(Get<gloam::DepthOfField>("MainCamera").Enabled(), c.depthOfField);
