@@ -440,9 +440,10 @@ int Main(const std::vector<std::string>& args) {
     }
     Settings demo = play;
     demo.seconds = 5.0;
-    const fs::path content = ContentFolder(play.content);
-    if (fs::exists(content / "demo_input.json")) demo.input = (content / "demo_input.json").string();
-    return RunHeadless(demo, "gloam: no display to open a window on; playing the start scene headless for 5 seconds of scripted input");
+    if (fs::exists(folder / "demo_input.json")) demo.input = (folder / "demo_input.json").string();
+    const std::string what = play.scene.empty() ? "the start scene" : "\"" + play.scene + "\"";
+    return RunHeadless(demo, "gloam: no display to open a window on; playing " + what +
+                                 " headless for 5 seconds of scripted input");
 }
 
 }  // namespace gloam::app

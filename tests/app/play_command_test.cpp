@@ -108,6 +108,24 @@ TEST(PlayCommand, WithoutADisplayTheDemoWalkIsPlayedAndTold) {
               "gloam: the scene was loaded again at 21.52 s\n");
 }
 
+TEST(PlayCommand, WithoutADisplayASceneAskedForIsPlayedAndNamed) {
+    TempFolder home("play-scene");
+    const ScopedEnv noX11("DISPLAY", std::nullopt);
+    const ScopedEnv noWayland("WAYLAND_DISPLAY", std::nullopt);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const int status = gloam::app::Main({"gloam", "--scene", "PlayerRoom", "--content", GLOAM_SOURCE_CONTENT,
+                                         "--config-dir", (home.Path() / "config").string(), "--data-dir",
+                                         (home.Path() / "data").string(), "--log", (home.Path() / "play.log").string()});
+    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string err = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(status, 0) << err;
+    EXPECT_NE(out.find("gloam: no display to open a window on; playing \"PlayerRoom\" headless for 5 seconds"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("gloam: ran \"PlayerRoom\" for 250 frames"), std::string::npos) << out;
+}
+
 TEST(PlayCommand, ABrokenDemoFileIsOneLineNamingTheField) {
     struct Case {
         const char* what;
