@@ -15,6 +15,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/check_command.h"
+#include "app/demo.h"
 #include "engine/assets/dump.h"
 #include "engine/core/log.h"
 #include "engine/platform/display.h"
@@ -218,7 +219,8 @@ bool OpenLog(const Settings& s, std::ofstream& log) {
     return true;
 }
 
-int RunHeadless(const Settings& s, const std::string& note) {
+// A headless run; with a report, the report follows the run frame by frame and is told at its end.
+int RunHeadless(const Settings& s, const std::string& note, DemoReport* report = nullptr) {
     std::string framesError;
     const std::optional<int> wantedFrames = FrameCount(s, framesError);
     if (!wantedFrames) return Fail(framesError, 2);
@@ -265,7 +267,16 @@ int RunHeadless(const Settings& s, const std::string& note) {
     runtime.GetInput().SetScript(std::move(script));
 
     if (!note.empty()) std::cout << note << '\n';
-    const int frames = runtime.RunFrames(*wantedFrames, static_cast<float>(s.dt));
+    int frames = 0;
+    if (report) {
+        report->Attach(runtime.GetWorld());
+        for (; frames < *wantedFrames && !runtime.QuitRequested(); ++frames) {
+            runtime.Frame(static_cast<float>(s.dt));
+            report->Sample(runtime.GetWorld());
+        }
+    } else {
+        frames = runtime.RunFrames(*wantedFrames, static_cast<float>(s.dt));
+    }
     if (runtime.QuitRequested()) std::cout << "gloam: the game quit\n";
 
     if (!s.dump.empty()) {
@@ -282,6 +293,8 @@ int RunHeadless(const Settings& s, const std::string& note) {
     }
     std::cout << "gloam: ran \"" << runtime.GetWorld().ActiveScene().name << "\" for " << frames << " frames ("
               << frames * s.dt << " s)\n";
+    if (report)
+        for (const std::string& line : report->Lines()) std::cout << "gloam: " << line << '\n';
     return 0;
 }
 
@@ -403,12 +416,34 @@ int Main(const std::vector<std::string>& args) {
         }
         if (window) return RunWindowed(play, std::move(window));
     }
-    // Without a display, playing runs the start scene headless with the demo script.
+    // Without a display, playing runs the content's demo (demo.json) headless and tells what happened;
+    // asked for a scene, or without a demo, it runs that scene or the start scene with the demo script.
+    const fs::path folder = ContentFolder(play.content);
+    std::optional<DemoPlan> plan;
+    if (play.scene.empty()) {
+        try {
+            plan = LoadDemoPlan(folder / "demo.json");
+        } catch (const ContentError& e) {
+            return Fail(e.what());
+        }
+    }
+    if (plan) {
+        Settings demo = play;
+        demo.scene = plan->scene;
+        demo.seconds = plan->seconds;
+        demo.input = plan->input.string();
+        DemoReport report(*plan);
+        std::ostringstream note;
+        note << "gloam: no display to open a window on; playing \"" << plan->scene << "\" headless for " << plan->seconds
+             << " seconds of the scripted walk in " << plan->input.filename().string();
+        return RunHeadless(demo, note.str(), &report);
+    }
     Settings demo = play;
     demo.seconds = 5.0;
-    const fs::path content = ContentFolder(play.content);
-    if (fs::exists(content / "demo_input.json")) demo.input = (content / "demo_input.json").string();
-    return RunHeadless(demo, "gloam: no display to open a window on; playing the start scene headless for 5 seconds of scripted input");
+    if (fs::exists(folder / "demo_input.json")) demo.input = (folder / "demo_input.json").string();
+    const std::string what = play.scene.empty() ? "the start scene" : "\"" + play.scene + "\"";
+    return RunHeadless(demo, "gloam: no display to open a window on; playing " + what +
+                                 " headless for 5 seconds of scripted input");
 }
 
 }  // namespace gloam::app

@@ -249,6 +249,14 @@ void FieldDecoder::DecodeRef(const Json& v, const std::string& pointer, FieldRef
                 Fail(pointer, path, "expected {\"object\": id, \"type\": \"ComponentType\"}");
             SceneObject* o = refs_.ResolveObject(v["object"]);
             if (!o) Fail(pointer, path, "no object has the id " + v["object"].dump());
+            // "path" names a descendant of that object: the way a scene reaches a component inside a
+            // template instance, whose own ids are the template's and not the scene's.
+            if (v.contains("path")) {
+                if (!v["path"].is_string()) Fail(pointer, path, "\"path\" must be a child path such as \"Camera/Lamp\"");
+                Transform* child = o->GetTransform().Find(v["path"].get<std::string>());
+                if (!child) Fail(pointer, path, "\"" + o->Name() + "\" has no child \"" + v["path"].get<std::string>() + "\"");
+                o = &child->Owner();
+            }
             const std::string type = v["type"].get<std::string>();
             std::int64_t index = 0;
             if (v.contains("index")) {

@@ -1,5 +1,7 @@
 #include "engine/physics/first_person_controller.h"
 
+#include <algorithm>
+
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
@@ -16,6 +18,9 @@ void FirstPersonController::Describe(Schema& s) {
     s.Field("gravityMultiplier", gravityMultiplier);
     s.Field("stickToGroundForce", stickToGroundForce);
     s.Field("turnSensitivity", turnSensitivity);
+    s.Field("head", head);
+    s.Field("lookSensitivity", lookSensitivity);
+    s.Field("maxPitch", maxPitch);
 }
 
 void FirstPersonController::OnCreate() {
@@ -28,6 +33,18 @@ void FirstPersonController::OnDisable() {
     walking_ = running_ = jumping_ = false;
 }
 
+// Tilts the head from the rotation it had before the first look; a positive angle looks up, which
+// is a turn about the head's right axis the other way round.
+void FirstPersonController::Look(float degrees) {
+    if (!headTaken_) {
+        headRest_ = head->LocalRotation();
+        headTaken_ = true;
+    }
+    const float limit = std::clamp(maxPitch, 0.0f, 89.0f);
+    pitch_ = std::clamp(pitch_ + degrees, -limit, limit);
+    head->SetLocalRotation(headRest_ * AngleAxis(-pitch_, kRight));
+}
+
 void FirstPersonController::OnFrame() {
     if (!controller_) controller_ = Owner().GetComponent<CharacterController>();
     if (!controller_) return;
@@ -38,6 +55,7 @@ void FirstPersonController::OnFrame() {
 
     const float turn = Input::GetAxis("Mouse X") * turnSensitivity;
     if (turn != 0.0f) t.Rotate(kUp, turn, Space::World);
+    if (const float look = Input::GetAxis("Mouse Y") * lookSensitivity; look != 0.0f && head) Look(look);
 
     Vec2 keys{0.0f};
     if (Input::GetKey(Key::W)) keys.y += 1.0f;

@@ -13,6 +13,7 @@ InputSystem* InputOf(const Component& c) { return c.GetWorld().GetSystem<InputSy
 void TouchButton::Describe(Schema& s) {
     s.Field("buttonName", buttonName);
     s.Field("key", key);
+    s.Field("shortcut", shortcut);
 }
 
 void TouchButton::OnPointerDown(const PointerEvent&) {
@@ -23,6 +24,11 @@ void TouchButton::OnPointerDown(const PointerEvent&) {
         input->FeedKey(key, true);
         holding_ = true;
     }
+}
+
+void TouchButton::OnFrame() {
+    if (shortcut == Key::None || buttonName.empty() || !Input::GetKeyDown(shortcut)) return;
+    if (InputSystem* input = InputOf(*this)) input->FeedTouchButton(buttonName);
 }
 
 void TouchButton::OnPointerUp(const PointerEvent&) { Release(); }

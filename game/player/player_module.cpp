@@ -5,6 +5,7 @@
 #include "game/player/camera_free.h"
 #include "game/player/camera_wiggle_run.h"
 #include "game/player/cut_switches.h"
+#include "game/player/damage_on_key.h"
 #include "game/player/flash_light.h"
 #include "game/player/fps_animation_controller.h"
 #include "game/player/key_toggles.h"
@@ -64,4 +65,7 @@ void RegisterPlayer(gloam::TypeRegistry& registry) {
     registry.AddComponent<InvisibleGameObject>("InvisibleGameObject");
     registry.AddComponent<RunHandOnAfterUse>("RunHandOnAfterUse");
     registry.AddComponent<RunHandOffAfterUse>("RunHandOffAfterUse");
+
+    // Stand-ins of the player's test rooms.
+    registry.AddComponent<DamageOnKey>("DamageOnKey");
 }

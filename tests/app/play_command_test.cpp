@@ -82,5 +82,84 @@ TEST(PlayCommand, TheLogGoesToTheStateFolderOrToLog) {
     EXPECT_EQ(err, "gloam: cannot write the log file " + nowhere.string() + "\n");
 }
 
+// Without a display and without --scene, the game's own content plays its demo, the scripted walk of
+// the night-vision room, and tells what became of the batteries, the charge and the health.
+TEST(PlayCommand, WithoutADisplayTheDemoWalkIsPlayedAndTold) {
+    TempFolder home("play-demo");
+    const ScopedEnv noX11("DISPLAY", std::nullopt);
+    const ScopedEnv noWayland("WAYLAND_DISPLAY", std::nullopt);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const int status = gloam::app::Main({"gloam", "--content", GLOAM_SOURCE_CONTENT, "--config-dir",
+                                         (home.Path() / "config").string(), "--data-dir", (home.Path() / "data").string(),
+                                         "--log", (home.Path() / "play.log").string()});
+    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string err = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(status, 0) << err;
+    EXPECT_EQ(err, "");
+    const std::string told = out.substr(out.find('\n') + 1);
+    EXPECT_EQ(told,
+              "gloam: no display to open a window on; playing \"PlayerRoomNVD\" headless for 23 seconds of the scripted "
+              "walk in player_room_nvd_input.json\n"
+              "gloam: ran \"PlayerRoomNVD\" for 1150 frames (23 s)\n"
+              "gloam: spare batteries: 1 -> 0 -> 1 -> reload -> 1\n"
+              "gloam: charge segments: 3 -> 2 -> 3 -> 2 -> reload -> 3\n"
+              "gloam: health: 100 -> 50 -> 0 -> reload -> 100\n"
+              "gloam: the scene was loaded again at 21.52 s\n");
+}
+
+TEST(PlayCommand, WithoutADisplayASceneAskedForIsPlayedAndNamed) {
+    TempFolder home("play-scene");
+    const ScopedEnv noX11("DISPLAY", std::nullopt);
+    const ScopedEnv noWayland("WAYLAND_DISPLAY", std::nullopt);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const int status = gloam::app::Main({"gloam", "--scene", "PlayerRoom", "--content", GLOAM_SOURCE_CONTENT,
+                                         "--config-dir", (home.Path() / "config").string(), "--data-dir",
+                                         (home.Path() / "data").string(), "--log", (home.Path() / "play.log").string()});
+    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string err = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(status, 0) << err;
+    EXPECT_NE(out.find("gloam: no display to open a window on; playing \"PlayerRoom\" headless for 5 seconds"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("gloam: ran \"PlayerRoom\" for 250 frames"), std::string::npos) << out;
+}
+
+TEST(PlayCommand, ABrokenDemoFileIsOneLineNamingTheField) {
+    struct Case {
+        const char* what;
+        const char* demo;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"no scene", R"({"input": "walk.json", "seconds": 2})", "gloam: demo.json:1: scene: expected a name\n"},
+        {"seconds of the wrong kind", "{\"scene\": \"cellar\", \"input\": \"walk.json\",\n \"seconds\": \"two\"}",
+         "gloam: demo.json:2: seconds: expected a number of seconds above 0\n"},
+        {"a report entry without its field",
+         "{\"scene\": \"cellar\", \"input\": \"walk.json\", \"seconds\": 2, \"report\": [\n"
+         " {\"label\": \"health\", \"tag\": \"Player\", \"component\": \"PlayerHealth\"}]}",
+         "gloam: demo.json:2: report[0].field: expected a name\n"},
+        {"a missing script", R"({"scene": "cellar", "input": "walk.json", "seconds": 2})",
+         "gloam: demo.json:1: input: no file walk.json in the content folder\n"},
+    };
+    const ScopedEnv noX11("DISPLAY", std::nullopt);
+    const ScopedEnv noWayland("WAYLAND_DISPLAY", std::nullopt);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        content_test::ContentCopy content("play-broken-demo");
+        content.Write("demo.json", c.demo);
+        if (std::string(c.what) != "a missing script") content.Write("walk.json", R"({"events": []})");
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        const int status = gloam::app::Main({"gloam", "--content", content.Path().string(), "--log",
+                                             (content.Path() / "play.log").string()});
+        testing::internal::GetCapturedStdout();
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(status, 1);
+        EXPECT_EQ(err, c.error);
+    }
+}
+
 }  // namespace
 }  // namespace play_test

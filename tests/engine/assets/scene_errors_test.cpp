@@ -90,6 +90,14 @@ TEST_F(SceneErrors, MessagesNameTheFileLineObjectAndField) {
     }}]}
 ]})",
          R"(scenes/x.json:4: objects[1] "Probe": FieldProbe.door: "Hall" has no DoorUse component)"},
+        {"component reference through a child that is not there",
+         R"({"objects": [
+    {"id": 7, "name": "Hall", "children": [{"name": "Porch", "components": [{"type": "DoorUse"}]}]},
+    {"name": "Probe", "components": [{"type": "FieldProbe", "fields": {
+        "door": {"object": 7, "path": "Porch/Gate", "type": "DoorUse"}
+    }}]}
+]})",
+         R"(scenes/x.json:4: objects[1] "Probe": FieldProbe.door: "Hall" has no child "Porch/Gate")"},
         {"component reference of the wrong type",
          R"({"objects": [
     {"id": 7, "name": "Hall", "components": [{"type": "Recorder"}]},

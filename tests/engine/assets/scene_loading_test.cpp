@@ -158,6 +158,24 @@ TEST_F(SceneLoading, TemplateInstancesReferToTheirOwnObjects) {
                                     "Crate OnFrame 3"}));
 }
 
+TEST_F(SceneLoading, ASceneReachesAComponentInsideATemplateInstanceByItsPath) {
+    ContentCopy content("template-paths");
+    content.Write("templates/porch.json", R"({"name": "Porch", "children": [
+        {"name": "Frame", "children": [{"name": "Gate", "components": [{"type": "DoorUse", "fields": {"open": true}}]}]}]})");
+    content.Write("scenes/yard.json", R"({"objects": [
+        {"id": "left", "template": "porch", "name": "Left Porch"},
+        {"id": "right", "template": "porch", "name": "Right Porch"},
+        {"name": "Probe", "components": [{"type": "FieldProbe", "fields": {
+            "door": {"object": "right", "path": "Frame/Gate", "type": "DoorUse"}}}]}]})");
+    gloam::Runtime runtime(OptionsFor(content.Path()));
+    gloam::World& world = runtime.GetWorld();
+    ASSERT_TRUE(runtime.LoadScene("yard"));
+    auto* probe = world.Find("Probe")->GetComponent<FieldProbe>();
+    // The gate of the instance the id names, not the first one of that path in the scene.
+    EXPECT_EQ(probe->door.Get(), world.Find("Right Porch/Frame/Gate")->GetComponent<DoorUse>());
+    EXPECT_NE(probe->door.Get(), world.Find("Left Porch/Frame/Gate")->GetComponent<DoorUse>());
+}
+
 TEST_F(SceneLoading, InstantiatingABadTemplateLogsAndGivesNothing) {
     ContentCopy content("bad-templates");
     content.Write("templates/loop.json", R"({"name": "Loop", "children": [{"template": "loop"}]})");

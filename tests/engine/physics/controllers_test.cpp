@@ -225,6 +225,29 @@ TEST_F(FirstPerson, WalksRunsAndTurnsWithTheKeysAndTheMouse) {
     EXPECT_NEAR(Where().x, at.x, 0.05f);
 }
 
+TEST_F(FirstPerson, LooksUpAndDownWithItsHeadWithinTheLimitAndTurnsItWithTheBody) {
+    SceneObject& camera = Make("Camera", &player);
+    fps->head = &camera.GetTransform();
+    fps->lookSensitivity = 3.0f;
+    fps->maxPitch = 60.0f;
+    const auto pitch = [&] { return glm::degrees(std::asin(camera.GetTransform().Forward().y)); };
+    Step(10);
+    input().FeedMouseMotion({0, 100});  // 10 units of "Mouse Y": 30 degrees up
+    Step();
+    EXPECT_NEAR(pitch(), 30.0f, 1e-3f);
+    input().FeedMouseMotion({0, 200});  // 60 more would pass the limit
+    Step();
+    EXPECT_NEAR(pitch(), 60.0f, 1e-3f);
+    input().FeedMouseMotion({0, -300});  // down from the limit, not from where the motion would have led
+    Step();
+    EXPECT_NEAR(pitch(), -30.0f, 1e-3f);
+    EXPECT_EQ(player.GetTransform().Forward(), kForward) << "the body does not tilt";
+    input().FeedMouseMotion({450, 0});  // a quarter turn right: the head keeps its pitch and turns along
+    Step();
+    EXPECT_NEAR(camera.GetTransform().Forward().x, std::cos(glm::radians(30.0f)), 1e-3f);
+    EXPECT_NEAR(pitch(), -30.0f, 1e-3f);
+}
+
 TEST_F(FirstPerson, JumpsOnlyFromTheGround) {
     Step(10);
     const float ground = Where().y;

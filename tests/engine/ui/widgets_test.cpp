@@ -276,6 +276,27 @@ TEST_F(Widgets, TouchButtonsReadAsPressedForOneFrameAndHoldTheirKey) {
     EXPECT_FALSE(Input::GetKey(Key::Space));
 }
 
+TEST_F(Widgets, AShortcutKeyPressesItsTouchButtonOncePerPress) {
+    auto& nvd = ImageWidget("NVDButton", {200, 0}, {100, 100}).Owner().AddComponent<TouchButton>();
+    nvd.buttonName = "NVD";
+    nvd.shortcut = Key::N;
+    std::string seen;
+    const auto frame = [&](std::optional<bool> n) {
+        if (n) runtime.GetInput().FeedKey(Key::N, *n);
+        Step();
+        seen += Input::TouchButtonPressed("NVD") ? 'T' : '.';
+    };
+    // Down for three frames, up, then down again; the press is seen one frame after the key's.
+    frame(true), frame({}), frame({}), frame(false), frame(true), frame(false), frame({});
+    EXPECT_EQ(seen, ".T...T.");
+
+    // A hidden button has no shortcut.
+    nvd.Owner().SetActive(false);
+    seen.clear();
+    frame(true), frame(false), frame({});
+    EXPECT_EQ(seen, "...");
+}
+
 TEST_F(Widgets, ATapShorterThanAFramePressesATouchButtonAndItsKey) {
     auto& jump = ImageWidget("JumpButton", {0, 0}, {100, 100}).Owner().AddComponent<TouchButton>();
     jump.buttonName = "Jump";
