@@ -117,6 +117,24 @@ TEST_F(TemplateInstances, EachInstanceIsWhatReadingTheTemplatesFileBuilds) {
     }
 }
 
+// The game's own templates, with its components, in its content folder.
+TEST_F(TemplateInstances, EachOfTheGamesTemplatesIsWhatItsFileBuilds) {
+    gloam::Runtime runtime(OptionsFor(GLOAM_SOURCE_CONTENT));
+    gloam::Content& loader = *runtime.GetWorld().GetSystem<gloam::Content>();
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(fs::path(GLOAM_SOURCE_CONTENT) / "templates"))
+        if (entry.path().extension() == ".json") names.push_back(entry.path().stem().string());
+    ASSERT_FALSE(names.empty());
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        const gloam::Json fromFile =
+            PlaceNamedDump(loader.InstantiateFromFileOrThrow(name, gloam::Vec3(0, 1, 0), gloam::kIdentity));
+        const gloam::Json copied =
+            PlaceNamedDump(loader.InstantiateOrThrow(name, gloam::Vec3(0, 1, 0), gloam::kIdentity));
+        EXPECT_EQ(copied.dump(2), fromFile.dump(2));
+    }
+}
+
 TEST_F(TemplateInstances, ReferencesPointIntoTheirOwnInstanceAndAssetsAreShared) {
     gloam::Runtime runtime(OptionsFor(content.Path()));
     gloam::World& world = runtime.GetWorld();
