@@ -219,6 +219,14 @@ bool OpenLog(const Settings& s, std::ofstream& log) {
     return true;
 }
 
+// The folder a file is to be written in when that folder does not exist, else nothing. The files a
+// run writes at its end are checked before it starts, so that a long run is not lost to a typo; a
+// folder is never made for them.
+fs::path MissingFolder(const std::string& file) {
+    const fs::path folder = fs::path(file).parent_path();
+    return folder.empty() || fs::is_directory(folder) ? fs::path() : folder;
+}
+
 // A headless run; with a report, the report follows the run frame by frame and is told at its end.
 int RunHeadless(const Settings& s, const std::string& note, DemoReport* report = nullptr) {
     std::string framesError;
@@ -237,13 +245,13 @@ int RunHeadless(const Settings& s, const std::string& note, DemoReport* report =
     options.eventsPath = s.events;
     options.seed = s.seed;
     if (!fs::is_directory(options.contentDir)) return Fail("no content folder at " + options.contentDir.string());
+    if (const fs::path folder = MissingFolder(s.dump); !s.dump.empty() && !folder.empty())
+        return Fail("cannot write the dump file " + s.dump + ": " + folder.string() + " is not a folder");
     if (!s.screenshot.empty()) {
         int width = 0;
         int height = 0;
         if (!ParseSize(s.size, width, height)) return Fail("--size must be WIDTHxHEIGHT, 16 to 8192 pixels each", 2);
-        // Checked before the run rather than after it; a folder is never made for the picture.
-        const fs::path folder = fs::path(s.screenshot).parent_path();
-        if (!folder.empty() && !fs::is_directory(folder))
+        if (const fs::path folder = MissingFolder(s.screenshot); !folder.empty())
             return Fail("cannot write the screenshot " + s.screenshot + ": " + folder.string() + " is not a folder");
         try {
             options.graphics = GraphicsContext::CreateOffscreen(width, height);
@@ -291,8 +299,8 @@ int RunHeadless(const Settings& s, const std::string& note, DemoReport* report =
             return Fail(e.what());
         }
     }
-    std::cout << "gloam: ran \"" << runtime.GetWorld().ActiveScene().name << "\" for " << frames << " frames ("
-              << frames * s.dt << " s)\n";
+    std::cout << "gloam: ran \"" << runtime.GetWorld().ActiveScene().name << "\" for " << frames
+              << (frames == 1 ? " frame (" : " frames (") << frames * s.dt << " s)\n";
     if (report)
         for (const std::string& line : report->Lines()) std::cout << "gloam: " << line << '\n';
     return 0;

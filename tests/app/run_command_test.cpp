@@ -138,7 +138,7 @@ TEST_F(RunCommand, BadCommandLinesAndContentExitWithAnError) {
         {{"--scene", "press", "--input", badScript}, 1,
          "gloam: bad_input.json:3: events[1]: key: \"Spacebar\" is not a key name"},
         {{"--scene", "press", "--dump", (scripts.Path() / "no-such-folder" / "dump.json").string()}, 1,
-         "cannot write the dump file"},
+         "no-such-folder is not a folder"},
     };
     for (const Case& c : cases) {
         std::string line;
@@ -146,6 +146,7 @@ TEST_F(RunCommand, BadCommandLinesAndContentExitWithAnError) {
         SCOPED_TRACE(line);
         EXPECT_EQ(Run(RunArgs(c.args)), c.status);
         EXPECT_NE(err.find(c.stderrHas), std::string::npos) << err;
+        EXPECT_EQ(out.find("gloam: ran"), std::string::npos) << "refused before the run: " << out;
     }
 
     EXPECT_EQ(Run({"gloam", "run", "--content", (scripts.Path() / "none").string(), "--config-dir",
@@ -212,7 +213,7 @@ TEST_F(RunCommand, ContentWithoutABuildListNeedsAScene) {
     EXPECT_EQ(Run(args({})), 1);
     EXPECT_EQ(err, "gloam: no --scene given and " + bare.Path().string() + " has no build.json to start from\n");
     EXPECT_EQ(Run(args({"--scene", "only"})), 0) << err;
-    EXPECT_EQ(out, "gloam: ran \"only\" for 1 frames (0.02 s)\n");
+    EXPECT_EQ(out, "gloam: ran \"only\" for 1 frame (0.02 s)\n");
 }
 
 TEST_F(RunCommand, HelpAndVersionExitCleanly) {
