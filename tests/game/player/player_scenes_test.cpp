@@ -15,6 +15,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "engine/physics/first_person_controller.h"
 #include "engine/render/light.h"
 #include "engine/runtime/input_script.h"
 #include "engine/runtime/runtime.h"
@@ -213,6 +214,63 @@ TEST_F(ScriptedRoom, EachTemplateFreezesItsOwnComponentsWhilePaused) {
         EXPECT_EQ(live(), "111");
         EXPECT_EQ(Complaints(), "");
     }
+}
+
+// The cut room: a director's tracks switch on the cut switches one after another, taking the player
+// out, showing the cut through its own camera, and bringing the player back with the next objective.
+TEST_F(ScriptedRoom, TheCutRoomTakesThePlayerOutAndBringsItBackWithTheNextObjective) {
+    Play("PlayerCutscene", "player_cutscene_input.json");
+    const auto state = [&](const char* path) {
+        return World().Find(path)->GetComponent<gloam::AnimationController>()->CurrentState();
+    };
+    RunTo(0.1);
+    // Finding sees active objects only, so what the cut hides is held by handle from the start.
+    gloam::SceneObject& objective = *World().Find("Room UI/Objective");
+    gloam::SceneObject& armPause = *World().Find("Room UI/Arm Pause Button");
+    gloam::AnimationController& hand = *World().FindWithTag("Hand")->GetComponent<gloam::AnimationController>();
+
+    // The companion's arm runs with W and Shift and hides its pause button; letting go shows it again.
+    RunTo(0.4);
+    EXPECT_EQ(state("Companion Arm"), "AlfHandRun");
+    EXPECT_FALSE(armPause.ActiveSelf());
+    RunTo(0.7);
+    EXPECT_EQ(state("Companion Arm"), "ArmFlashLightDLC");
+    EXPECT_TRUE(armPause.ActiveSelf());
+    RunTo(0.9);
+    EXPECT_FALSE(hand.Enabled()) << "the hand's controller is switched off before the cut";
+
+    // In the cut: the player and its objective are gone, the cut camera shows, the head speaks, the fan
+    // turns, and the mouse tilts the cut camera up within its cone.
+    RunTo(2.2);
+    ASSERT_NE(World().Find("Cut Camera"), nullptr);
+    gloam::SceneObject& cutCamera = *World().Find("Cut Camera");
+    gloam::SceneObject& cutLamp = *World().Find("Cut Camera/Cut Lamp");
+    EXPECT_EQ(World().FindWithTag("Player"), nullptr);
+    EXPECT_FALSE(objective.ActiveSelf());
+    EXPECT_TRUE(cutCamera.ActiveSelf());
+    EXPECT_EQ(state("Companion Head"), "Speak");
+    EXPECT_TRUE(World().Find("Ceiling Fan")->GetComponent<gloam::AnimationController>()->Enabled());
+    const gloam::Vec3 look = cutCamera.GetTransform().Forward();
+    EXPECT_GT(look.y, 0.05f);
+    EXPECT_LE(std::asin(look.y) * 57.29578f, 20.5f);
+    EXPECT_FLOAT_EQ(gloam::Time::TimeScale(), 1.0f);
+    // A click in the cut switches its lamp off.
+    RunTo(3.2);
+    EXPECT_FALSE(cutLamp.ActiveSelf());
+    EXPECT_EQ(state("Companion Head"), "Silent");
+
+    // Back: the player walks again, the next objective shows, and without a flashlight object the
+    // flashlight hint shows with it; the cut camera is hidden and the after-cut object is gone.
+    RunTo(4.5);
+    ASSERT_NE(World().FindWithTag("Player"), nullptr);
+    EXPECT_TRUE(Player().GetComponent<gloam::FirstPersonController>()->Enabled());
+    EXPECT_TRUE(objective.ActiveSelf());
+    EXPECT_TRUE(World().Find("Room UI/Next Objective")->ActiveSelf());
+    EXPECT_TRUE(World().Find("Room UI/Light Hint")->ActiveSelf());
+    EXPECT_FALSE(cutCamera.ActiveSelf());
+    EXPECT_EQ(World().Find("After Cut"), nullptr);
+    EXPECT_TRUE(hand.Enabled());
+    EXPECT_EQ(Complaints(), "");
 }
 
 }  // namespace
