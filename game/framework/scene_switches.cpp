@@ -1,7 +1,9 @@
 #include "game/framework/scene_switches.h"
 
+#include "engine/animation/animation_controller.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
+#include "engine/physics/colliders.h"
 
 namespace CorvaneFramework {
 
@@ -28,6 +30,18 @@ void SetEnabledIfAny(gloam::Component* component, bool enabled) {
 
 void SetActiveIfAny(gloam::SceneObject* object, bool active) {
     if (object) object->SetActive(active);
+}
+
+void PlayIfAny(gloam::AnimationController* controller, std::string_view state) {
+    if (controller) controller->Play(state);
+}
+
+void DestroyIfAny(gloam::SceneObject* object) {
+    if (object) gloam::Destroy(*object);
+}
+
+bool IsTagged(const gloam::Collider& collider, std::string_view tag) {
+    return collider.Owner().CompareTag(tag);
 }
 
 void ActOnceOnActivation::OnEnable() {

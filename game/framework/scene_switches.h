@@ -6,6 +6,11 @@
 #include "engine/core/component.h"
 #include "engine/core/scene_object.h"
 
+namespace gloam {
+class AnimationController;
+class Collider;
+}  // namespace gloam
+
 // What the game's freeze-and-release switches share: reading the time scale the way they all do (for
 // exact equality with 0 and 1), finding the player's parts by tag once and keeping them, and acting
 // once on activation before removing themselves.
@@ -44,6 +49,13 @@ T* ComponentOfTagged(std::string_view tag) {
 // A missing target skips its step, as everywhere in the game.
 void SetEnabledIfAny(gloam::Component* component, bool enabled);
 void SetActiveIfAny(gloam::SceneObject* object, bool active);
+void PlayIfAny(gloam::AnimationController* controller, std::string_view state);
+// Destroys the object at the end of the frame, when there is one.
+void DestroyIfAny(gloam::SceneObject* object);
+
+// Whether the collider's scene object carries `tag`: how every trigger volume of the story tells the
+// player, the companion and the scripted markers apart.
+bool IsTagged(const gloam::Collider& collider, std::string_view tag);
 
 // A component that acts once, in the first frame in which its object is active and it is enabled,
 // and then removes itself (or its whole object), so that activating the object again does nothing.
