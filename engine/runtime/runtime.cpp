@@ -29,6 +29,8 @@ Runtime::Runtime(RuntimeOptions options) {
     Random::Seed(options.seed);
     world_.Clock().fixedDeltaTime = options.fixedDeltaTime;
     escapeQuits_ = options.escapeQuits;
+    // Before the first scene, so that what its characters decide while setting up is traced too.
+    if (!options.tracePath.empty()) world_.Trace().WriteTo(options.tracePath.string());
     // Input first: systems are driven in the order they were added.
     input_ = &world_.AddSystem<InputSystem>(world_);
     content_ = &world_.AddSystem<Content>(world_, options.contentDir);
