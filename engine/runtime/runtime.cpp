@@ -15,6 +15,7 @@
 #include "engine/platform/http.h"
 #include "engine/platform/preferences.h"
 #include "engine/render/camera.h"
+#include "engine/render/debug_draw.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/gui.h"
@@ -61,6 +62,8 @@ Runtime::Runtime(RuntimeOptions options) {
         return camera->ScreenPointToRay(pointer);
     });
     world_.AddSystem<NavigationSystem>(world_);
+    // Collected in every run, so that tests see the shapes; drawn only where there is a renderer.
+    world_.AddSystem<DebugDraw>(world_);
     // The GUI pass presents before the renderer, which paints its draw list.
     world_.AddSystem<GuiSystem>(world_);
     if (graphics) world_.AddSystem<Renderer>(world_, std::move(graphics), screenshots);
