@@ -4,25 +4,6 @@
 
 #include "engine/core/transform.h"
 
-// ai-sight: the trigger-sphere reports, sight, alerts received, the attack decision, second targets.
-void AdvancedAiEnemy::TriggerStay() {}
-void AdvancedAiEnemy::TriggerExit() {}
-void AdvancedAiEnemy::AlertOnSight() {}
-void AdvancedAiEnemy::AlertOnHit(gloam::Transform&) {}
-void AdvancedAiEnemy::SightReaction() {}
-void AdvancedAiEnemy::AlertOnSightOfTarget() {}
-void AdvancedAiEnemy::AttackDecision(gloam::Transform&, std::int32_t, bool) {}
-void AdvancedAiEnemy::RefreshDestination(gloam::Transform&) {}
-void AdvancedAiEnemy::Chase(bool) {}
-void AdvancedAiEnemy::Shoot() {}
-void AdvancedAiEnemy::CloseIn(gloam::Transform&, std::int32_t) {}
-void AdvancedAiEnemy::MeleeReachTest(std::int32_t) {}
-void AdvancedAiEnemy::SecondTargetScan() {}
-void AdvancedAiEnemy::SecondTargetEngagement() {}
-void AdvancedAiEnemy::SecondTargetHealth() {}
-bool AdvancedAiEnemy::SecondTargetInvalid() const { return false; }
-void AdvancedAiEnemy::Disengage() {}
-
 // ai-patrol: the per-frame step, patrol, pauses, hearing, search, clips and sounds, the situation.
 void AdvancedAiEnemy::OnFrame() {}
 void AdvancedAiEnemy::UnawareMode() {}
