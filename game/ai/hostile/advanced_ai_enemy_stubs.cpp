@@ -4,27 +4,6 @@
 
 #include "engine/core/transform.h"
 
-// ai-patrol: the per-frame step, patrol, pauses, hearing, search, clips and sounds, the situation.
-void AdvancedAiEnemy::OnFrame() {}
-void AdvancedAiEnemy::UnawareMode() {}
-void AdvancedAiEnemy::Wandering() {}
-void AdvancedAiEnemy::PatrolWayPoint() {}
-gloam::Routine AdvancedAiEnemy::IdleInWandering() { co_return; }
-void AdvancedAiEnemy::Hearing() {}
-void AdvancedAiEnemy::GoSearch() {}
-gloam::Routine AdvancedAiEnemy::ScanArea() { co_return; }
-void AdvancedAiEnemy::GoIdle() {}
-void AdvancedAiEnemy::GoChase() {}
-void AdvancedAiEnemy::GoWanderAnim() {}
-void AdvancedAiEnemy::TurnTowardTarget() {}
-void AdvancedAiEnemy::CrossLink() {}
-void AdvancedAiEnemy::ArrivalAtPatrolPoint() {}
-void AdvancedAiEnemy::PathHealth() {}
-void AdvancedAiEnemy::ReturnHomeAfterScan() {}
-void AdvancedAiEnemy::LostTargetOutsideRange() {}
-std::string_view AdvancedAiEnemy::Situation() const { return situation_; }
-void AdvancedAiEnemy::RecordSituation() {}
-
 // ai-damage: the damage messages and the attack entry points.
 void AdvancedAiEnemy::GotHit(float) {}
 void AdvancedAiEnemy::Damage(float) {}
