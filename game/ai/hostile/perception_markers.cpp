@@ -35,6 +35,7 @@ void IdleSphere::OnStart() { FindAi(); }
 // A controller of a later kind is told through its description: its "other" field takes the
 // collider, then its method `operation` runs. Both are looked up once per controller and operation.
 void IdleSphere::Relay(gloam::Component& ai, gloam::Collider& other, Call& call, std::string_view operation) {
+    if (!ai.Started()) return;
     if (call.ai != &ai) {
         call = {&ai, {gloam::FieldKind::Bool, nullptr}, nullptr};
         gloam::FieldRef field{gloam::FieldKind::Bool, nullptr};
@@ -63,10 +64,13 @@ bool IdleSphere::FindAi() {
 }
 
 // Reports can come in the physics steps before the relay's first frame (the sphere is built during
-// its AI's set-up), so the parent is looked at on the first report too.
+// its AI's set-up), so the parent is looked at on the first report too. A sphere copied with its AI
+// reports before that copy has set itself up (or for good, while the copy stays disabled): an AI is
+// told only once it has started.
 void IdleSphere::OnTriggerStay(gloam::Collider& other) {
     if (!looked_) FindAi();
     if (AdvancedAiEnemy* enemy = AiEnemy.Get()) {
+        if (!enemy->Started()) return;
         enemy->other = &other;
         enemy->TriggerStay();
     } else if (gloam::Component* aggressive = AiAggressive.Get()) {
@@ -81,6 +85,7 @@ void IdleSphere::OnTriggerStay(gloam::Collider& other) {
 void IdleSphere::OnTriggerLeave(gloam::Collider& other) {
     if (!looked_) FindAi();
     if (AdvancedAiEnemy* enemy = AiEnemy.Get()) {
+        if (!enemy->Started()) return;
         enemy->other = &other;
         enemy->TriggerExit();
     } else if (gloam::Component* aggressive = AiAggressive.Get()) {
