@@ -448,9 +448,6 @@ private:
     void RetreatArrival();
     void EndOfArrivalClip();
 
-    // The colliders of the last sight or second-target overlap, kept from step to step so that the
-    // queries made every physics step do not allocate once it has grown.
-    std::vector<gloam::Collider*> overlap_;
     gloam::Ref<gloam::ClipPlayer> clips_;
     gloam::Ref<gloam::AudioSource> audio_;
     std::string_view situation_;  ///< empty before set-up, so the set-up records the first situation
