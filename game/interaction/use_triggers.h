@@ -13,6 +13,9 @@ class Collider;
 // component (which acts on a press over the object), plays the highlight's blinking state and enables
 // the player's Use gesture. Leaving the volume, or a time scale of exactly 0, disarms all three.
 //
+// In scenes the volume sits on the layer "Ignore Raycast", so that a press goes through it to the
+// interactable's own collider.
+//
 // Arming runs in every physics step the player stays inside, so after a pause the player is armed
 // again in the first step after play resumes, without leaving the volume. For the same reason a use
 // component destroys its trigger volume before it disarms itself.
