@@ -13,8 +13,10 @@ class Collider;
 // component (which acts on a press over the object), plays the highlight's blinking state and enables
 // the player's Use gesture. Leaving the volume, or a time scale of exactly 0, disarms all three.
 //
-// In scenes the volume sits on the layer "Ignore Raycast", so that a press goes through it to the
-// interactable's own collider.
+// A press reaches the interactable through the volume: while armed the player's camera is inside it,
+// and a ray that starts inside a volume does not stop at it. The volume must sit on a layer that the
+// player's layer meets (not "Ignore Raycast" in scenes that make the player ignore it), or the player
+// never enters it.
 //
 // Arming runs in every physics step the player stays inside, so after a pause the player is armed
 // again in the first step after play resumes, without leaving the volume. For the same reason a use

@@ -99,8 +99,9 @@ protected:
         component.SetEnabled(false);
         return component;
     }
-    // A trigger volume around kAhead with the trigger T; on "Ignore Raycast", as scenes put them, so
-    // that presses go through it to the interactable.
+    // A trigger volume around kAhead with the trigger T. The test's camera stays outside it, where a
+    // ray would stop at it, so it goes on "Ignore Raycast" to let presses through to the interactable
+    // (in a level the player's camera is inside the volume, which a ray passes from within).
     template <class T>
     T& Volume(const std::string& name = "Trigger") {
         gloam::SceneObject& o = Object(name);
