@@ -325,6 +325,28 @@ TEST_F(HostileSetupTest, OnlyTheNoiseMakersPresentAtSetUpAreHeardAndTheTargetsSo
     EXPECT_TRUE(Ai("Deaf").audioC.empty());
 }
 
+TEST_F(HostileSetupTest, VolumesAndTheQuietestHeardVolumeMustLieWithinZeroAndOne) {
+    const struct {
+        const char* fields;
+        const char* refused;  ///< the field named in the load error, or nullptr
+    } cases[] = {
+        {R"({"soundsVolume": {"alertVolume": 1, "idleVolume": 0}, "navigationRanges": {"hearVolumeMin": 0.9}})", nullptr},
+        {R"({"soundsVolume": {"alertVolume": 1.5}})", "AdvancedAiEnemy.soundsVolume.alertVolume"},
+        {R"({"navigationRanges": {"hearVolumeMin": -0.1}})", "AdvancedAiEnemy.navigationRanges.hearVolumeMin"},
+        // The audible range is a distance, not a volume.
+        {R"({"soundsVolume": {"_maxDistance": 60}})", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fields);
+        runtime.reset();
+        log.Clear();
+        Scene("Arena", std::string(R"({"layers": )") + kLayers + R"(, "objects": [)" + Monster(c.fields) + "]}");
+        Start();
+        EXPECT_EQ(runtime->LoadScene("Arena"), c.refused == nullptr);
+        if (c.refused) EXPECT_TRUE(log.Contains(std::string(c.refused) + ": expected a number from 0.0 to 1.0"));
+    }
+}
+
 // Stand-ins for the controllers that come later, registered under their names for these tests only.
 class StandInAi : public gloam::Component {
 public:
