@@ -174,7 +174,10 @@ TEST_F(HostileSetupTest, TheTargetIsAssignedOrFoundByTagAndMarkedDetectableWithT
 }
 
 TEST_F(HostileSetupTest, TheTriggerSphereIsAKinematicRelayThatRaysPassThroughAndACopyRebuildsIt) {
-    Play(Player() + ", " + Monster(R"({"navigationRanges": {"goIdleRadius": 12}})"));
+    content.Write("templates/Monster.json", Monster(R"({"navigationRanges": {"goIdleRadius": 12}})"));
+    Play(Player() + ", " + Monster(R"({"navigationRanges": {"goIdleRadius": 12}})") +
+         R"(, {"name": "Twin A", "template": "Monster", "position": [40, 0, 0]},
+             {"name": "Twin B", "template": "Monster", "position": [-40, 0, 0]})");
     gloam::SceneObject& monster = Object("Monster");
     Step();
 
@@ -197,6 +200,9 @@ TEST_F(HostileSetupTest, TheTriggerSphereIsAKinematicRelayThatRaysPassThroughAnd
         EXPECT_EQ(ai.GetComponent<AdvancedAiEnemy>()->bot.Get(), ai.GetTransform().Child(0));
     };
     expectOneSphere(monster);
+    // Two instances of one template: each instance builds its own.
+    expectOneSphere(Object("Twin A"));
+    expectOneSphere(Object("Twin B"));
     // Inside the sphere, straight up: nothing but the sphere is there, and rays do not see it.
     EXPECT_FALSE(gloam::Physics::Raycast(gloam::Vec3(0, 5, 0), gloam::kUp, nullptr, 100.0f));
 
@@ -213,7 +219,7 @@ TEST_F(HostileSetupTest, TheTriggerSphereIsAKinematicRelayThatRaysPassThroughAnd
     expectOneSphere(monster);
     EXPECT_NE(copy.GetComponent<AdvancedAiEnemy>()->triggerChil.Get(), monster.GetComponent<AdvancedAiEnemy>()->triggerChil.Get());
     // The copy's old sphere is gone, not left loose in the scene.
-    EXPECT_EQ(World().FindObjectsOfType<IdleSphere>().size(), 2u);
+    EXPECT_EQ(World().FindObjectsOfType<IdleSphere>().size(), 4u);
 }
 
 TEST_F(HostileSetupTest, TheAgentTheSourceAndTheHitBodyTakeTheParameters) {
