@@ -75,6 +75,10 @@ TEST_F(HostileSight, OnlyTheTargetsOwnCollidersCountInTheSphere) {
         Step(2);
         EXPECT_FALSE(Ai().isExited);
         EXPECT_EQ(Ai().isaware, decoy);
+        // Nor is the decoy taken for the player: the chase did not turn to where the player went.
+        if (decoy) {
+            EXPECT_GT(glm::distance(AgentOf().Destination(), PlayerT().Position()), 5.0f);
+        }
     }
 }
 
