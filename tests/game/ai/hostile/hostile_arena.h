@@ -11,6 +11,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/animation/clip_player.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/scene_object.h"

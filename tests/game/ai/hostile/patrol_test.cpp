@@ -118,6 +118,28 @@ TEST_F(PatrolTest, RandomizedWaypointsAreDrawnAtRandomAfterTheFirst) {
     EXPECT_EQ(visited.size(), 4u);
 }
 
+TEST_F(PatrolTest, ASightingRestartsTheRoundAtTheFirstWaypoint) {
+    gloam::Random::Seed(2);
+    Play(WaypointMonster());
+    AdvancedAiEnemy& ai = Ai();
+    ASSERT_TRUE(StepUntil([&] { return ai.waypointCount == 2 && !ai.waypointSwitch; }));
+    // The player steps out in front of it, is seen, and hides again.
+    auto& detectable = *Object("Player").GetComponent<Detectable>();
+    detectable.detectable = true;
+    const gloam::Transform& self = ai.GetTransform();
+    PlayerAt(self.Position() + self.Forward() * 5.0f);
+    ASSERT_TRUE(StepUntil([&] { return ai.isaware; }, 10));
+    detectable.detectable = false;
+    PlayerAt({0, 0, -20});
+    ASSERT_TRUE(StepUntil([&] { return !ai.isaware; }, 10));
+    EXPECT_EQ(ai.waypointCount, 0);
+    EXPECT_LT(FlatDistance(ai.Agent()->Destination(), kWaypoints[0]), 0.01f);
+    const std::vector<Pause> pauses = WatchPauses(ai, 600);
+    ASSERT_GE(pauses.size(), 2u);
+    EXPECT_EQ(pauses[0].waypoint, 0);
+    EXPECT_EQ(pauses[1].waypoint, 1);
+}
+
 // On a floor of 12 m square, wandering 10 m around draws many points off the mesh: those are drawn
 // again, and every point walked to is near the floor (a path's ends are brought onto the mesh from up
 // to 2 m away, and the mesh stops half an agent short of the floor's edge) and within the square
