@@ -5,7 +5,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "tests/game/ai/hostile/hostile_arena.h"
+#include "tests/game/ai/hostile/sight_arena.h"
 
 namespace hostile_test {
 namespace {
@@ -18,7 +18,7 @@ Vec3 Ahead(float distance) {
     return {distance * std::sin(a), 0.0f, distance * std::cos(a)};
 }
 
-class HostilePursuit : public HostileArena {
+class HostilePursuit : public SightArena {
 protected:
     // A monster that never moves (chasing speed 0), so its remaining path stays the distance to the
     // player, with the shooting range fixed at 8 m; `fields` adds to its parameters.
@@ -131,7 +131,7 @@ TEST_F(HostilePursuit, TheMeleeReachTestLooksAtTwoHeights) {
     }
 }
 
-class HostileSecondTargets : public HostileArena {
+class HostileSecondTargets : public SightArena {
 protected:
     // The player stands behind the monster, inside its activity range but out of its sight.
     void PlayWith(const std::string& objects, const std::string& fields = "") {

@@ -6,14 +6,14 @@
 #include "engine/core/messages.h"
 #include "engine/core/type_registry.h"
 #include "game/ai/hostile/perception_markers.h"
-#include "tests/game/ai/hostile/hostile_arena.h"
+#include "tests/game/ai/hostile/sight_arena.h"
 
 namespace hostile_test {
 namespace {
 
 using gloam::Vec3;
 
-class HostileSight : public HostileArena {};
+class HostileSight : public SightArena {};
 
 TEST_F(HostileSight, TheTargetIsSeenInTheSphereInClearViewWhenDetectable) {
     struct Case {
@@ -122,7 +122,7 @@ public:
     void AlertOnSight() { ++alerts; }
 };
 
-class HostileAlerts : public HostileArena {
+class HostileAlerts : public SightArena {
 protected:
     HostileAlerts() { gloam::TypeRegistry::Global().AddComponent<AggressiveStandIn>("AdvancedAiNpcAggressive"); }
     int AlertsOf(const std::string& name) { return Object(name).GetComponent<AggressiveStandIn>()->alerts; }
