@@ -16,6 +16,7 @@
 #include "game/ai/combat/decals_auto_destruct.h"
 #include "game/ai/combat/head_collider.h"
 #include "game/ai/combat/projectile.h"
+#include "game/ai/hostile/advanced_ai_enemy.h"
 #include "game/player/player_health.h"
 #include "tests/game/ai/combat/combat_test_support.h"
 
@@ -138,6 +139,7 @@ TEST_F(ProjectileTest, AnAiByItsRegisteredNameOrAHeadGetsGotHitAndAHeadKillsItsO
         {"AdvancedAiDefender", false, {"Npc.GotHit(12)"}},
         {"AdvancedAiNpcPassive", false, {"Npc.GotHit(12)"}},
         {"AdvancedAiNpcAggressive", false, {"Npc.GotHit(12)"}},
+        {"AdvancedAiEnemy", false, {}},  // its health shows the hit
         // The head passes no damage on: its owner dies whatever the shot carried.
         {"AdvancedAiNpcAggressive", true, {"Npc.GoDeath()"}},
     };
@@ -156,6 +158,9 @@ TEST_F(ProjectileTest, AnAiByItsRegisteredNameOrAHeadGetsGotHitAndAHeadKillsItsO
         shot.projectileDecal = *hole;
         EXPECT_GT(FramesUntilGone("Shot", 30), 0);
         EXPECT_EQ(Received(), c.received);
+        if (auto* enemy = npc.GetComponent<AdvancedAiEnemy>()) {
+            EXPECT_FLOAT_EQ(enemy->generalParameters.healthPoints, 88.0f);
+        }
         EXPECT_EQ(DecalCount(), 0);
     }
 }
