@@ -14,7 +14,6 @@ void HeadCollider::Describe(gloam::Schema& s) {
     s.Message("GotHit", &HeadCollider::GotHit);
     s.Message("Damage", &HeadCollider::Damage);
     s.ReachesMessage("GoDeath");
-    s.ReachesTag(kProjectileTag);
 }
 
 void HeadCollider::GotHit(float) {
