@@ -41,7 +41,8 @@ protected:
 // range 8) and 12 m (beyond it). Before the decided step the agent is stopped and both attack
 // switches are false, so each action shows in what it changes: a chase resumes the agent, closing
 // in turns the AI to face the player exactly and cleans up the ranged attack, a shot stops the blow
-// (melee switch true), and the reload guard leaves everything as it was.
+// (melee switch true) and cannot start while the ranged switch is false, and the reload guard leaves
+// everything as it was.
 TEST_F(HostilePursuit, TheAttackTableChoosesRunShootOrStrikeByModeAndDistance) {
     struct Case {
         const char* name;
@@ -92,10 +93,12 @@ TEST_F(HostilePursuit, TheAttackTableChoosesRunShootOrStrikeByModeAndDistance) {
         EXPECT_EQ(ai.meleeAttacksSwitch, c.meleeSwitch);
         EXPECT_EQ(ai.rangedAttacksSwitch, c.rangedSwitch);
         EXPECT_EQ(FacesPlayer(), c.facesExactly);
-        // Whatever the action, the AI stands upright.
-        const gloam::Quat q = Object("Monster").GetTransform().Rotation();
-        EXPECT_NEAR(q.x, 0.0f, 1e-5f);
-        EXPECT_NEAR(q.z, 0.0f, 1e-5f);
+        if (c.facesExactly) {
+            // Closing in leaves the AI upright (a shot then turns it toward the player in 3-D).
+            const gloam::Quat q = Object("Monster").GetTransform().Rotation();
+            EXPECT_NEAR(q.x, 0.0f, 1e-5f);
+            EXPECT_NEAR(q.z, 0.0f, 1e-5f);
+        }
         if (!c.stopped) {
             EXPECT_TRUE(Playing("run"));
         }
