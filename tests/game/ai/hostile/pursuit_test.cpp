@@ -203,6 +203,24 @@ TEST_F(HostileSecondTargets, ASecondTargetTakesOverFromThePlayerUntilItIsGone) {
     EXPECT_LT(glm::distance(AgentOf().Destination(), PlayerT().Position()), 0.5f);
 }
 
+// The reload guard belongs to the sight reaction: engaged with a second target beyond the shooting
+// range, an AI chases even while reloading.
+TEST_F(HostileSecondTargets, AnEngagedAiChasesEvenWhileReloading) {
+    Play(Monster("Monster", {0, 0, 0}, std::string("{") + kClips + R"(, "attackMode": "Melee_Ranged",
+        "navigationRanges": {"chasingSpeed": 0},
+        "rangedAttack": {"shootRangeMin": 8, "shootRangeMax": 8, "dynamicRange": false}})") +
+         ", " + Player({0, 0, -20}) + ", " + Creature("Dog", Ahead(12)));
+    Step(4);
+    AdvancedAiEnemy& ai = Ai();
+    ASSERT_TRUE(ai.goCompanion);
+    ASSERT_NEAR(AgentOf().RemainingDistance(), 12.0f, 0.5f);
+    AgentOf().isStopped = true;
+    ai.isreloading = true;
+    Step();
+    EXPECT_FALSE(AgentOf().isStopped);
+    EXPECT_TRUE(Playing("run"));
+}
+
 // An AI second target ends the engagement when it dies: the scan finds it again each frame, and its
 // health drops it again at once. One that loses its controller is dropped as an AI and taken up again
 // at once as a plain target.
