@@ -155,11 +155,13 @@ void AdvancedAiEnemy::SecondTargetScan() {
     if (layers.secondTargets == gloam::LayerMask::NameToLayer("Nothing")) return;
     const navmov& n = navigationRanges;
     const gloam::Vec3 here = GetTransform().Position();
-    for (gloam::Collider* collider :
-         sight_.Overlap(GetTransform(), n.viewSphereCenter, n.viewSphereRadius, SightTest::Mask(layers.secondTargets))) {
+    const gloam::LayerMaskBits obstruction = SightTest::Mask(layers.viewObstruction);
+    const auto found =
+        sight_.Overlap(GetTransform(), n.viewSphereCenter, n.viewSphereRadius, SightTest::Mask(layers.secondTargets));
+    for (gloam::Collider* collider : found) {
         gloam::SceneObject& object = collider->Owner();
         if (object.Name() == "HeadCollider") continue;
-        if (!SightTest::LineClear(here, object.GetTransform().Position(), SightTest::Mask(layers.viewObstruction))) continue;
+        if (!SightTest::LineClear(here, object.GetTransform().Position(), obstruction)) continue;
         NoteCause("engaged");
         goCompanion = true;
         companionGo = object;

@@ -33,7 +33,8 @@ void AdvancedAiEnemy::TriggerStay() {
     isExited = false;
 
     const navmov& n = navigationRanges;
-    auto found = sight_.Overlap(GetTransform(), n.viewSphereCenter, n.viewSphereRadius, SightTest::Mask(layers.mainTarget));
+    auto found =
+        sight_.Overlap(GetTransform(), n.viewSphereCenter, n.viewSphereRadius, SightTest::Mask(layers.mainTarget));
     if (found.empty()) {
         UnawareMode();
     } else {
