@@ -36,7 +36,7 @@ void AdvancedAiEnemy::TriggerStay() {
     const navmov& n = navigationRanges;
     auto found = sight_.Overlap(GetTransform(), n.viewSphereCenter, n.viewSphereRadius, Bits(layers.mainTarget));
     if (found.empty()) {
-        NotSeen();
+        UnawareMode();
     } else {
         // The target may have several colliders in the sphere: one judgement per matching collider.
         for (gloam::Collider* collider : found) {
@@ -44,16 +44,10 @@ void AdvancedAiEnemy::TriggerStay() {
             const auto outcome = SightTest::Judge(GetTransform(), n.lineOfSightHeight, *target,
                                                   Bits(layers.viewObstruction));
             if (outcome == SightTest::Outcome::Seen) SightReaction();
-            else NotSeen();
+            else UnawareMode();
         }
     }
     RecordSituation();
-}
-
-// The target in the activity range but not seen: an AI that was aware has lost it.
-void AdvancedAiEnemy::NotSeen() {
-    if (isaware) NoteCause("lost");
-    UnawareMode();
 }
 
 void AdvancedAiEnemy::TriggerExit() {
