@@ -95,6 +95,7 @@ void FieldDecoder::Decode(const Json& fields, const std::string& pointer, const 
             }
         const std::string childPointer = PointerChild(pointer, it.key());
         if (!entry) Fail(childPointer, path + "." + it.key(), "no such field");
+        if (entry->field.state) Fail(childPointer, path + "." + it.key(), "run-time state, not set from files");
         DecodeValue(it.value(), childPointer, entry->field, path + "." + it.key());
     }
 }

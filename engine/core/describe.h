@@ -92,6 +92,7 @@ struct FieldRef {
     void* ptr;
     const FieldOps* ops = nullptr;
     bool secret = false;  ///< read from files like any field, never written out in the clear
+    bool state = false;   ///< run-time state: dumped, never read from files, not taken by a copy
 
     template <class T>
     T& As() const { return *static_cast<T*>(ptr); }
@@ -223,6 +224,15 @@ public:
     void SecretField(const char* name, std::string& value) {
         FieldRef field = MakeFieldRef(value);
         field.secret = true;
+        VisitField(name, field);
+    }
+
+    // Run-time state that dumps and tests may read: scene and template files cannot set it, and a
+    // copied object starts from its type's own initial value rather than the original's.
+    template <class T>
+    void State(const char* name, T& value) {
+        FieldRef field = MakeFieldRef(value);
+        field.state = true;
         VisitField(name, field);
     }
 

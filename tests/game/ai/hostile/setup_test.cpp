@@ -202,6 +202,12 @@ TEST_F(HostileSetupTest, TheTriggerSphereIsAKinematicRelayThatRaysPassThroughAnd
 
     gloam::SceneObject& copy = gloam::Instantiate(monster, gloam::Vec3(30, 0, 0), gloam::kIdentity);
     EXPECT_EQ(ChildrenNamed(copy, "TriggerSphere").size(), 1u);  // copied with the rest
+    // A copy whose AI is disabled does not set itself up, but the sphere it was copied with still
+    // reports (reports reach disabled components): an AI that has not set itself up is told nothing.
+    copy.GetComponent<AdvancedAiEnemy>()->SetEnabled(false);
+    Step(3);
+    EXPECT_FALSE(copy.GetComponent<AdvancedAiEnemy>()->other);
+    copy.GetComponent<AdvancedAiEnemy>()->SetEnabled(true);
     Step(2);
     expectOneSphere(copy);
     expectOneSphere(monster);
