@@ -96,10 +96,10 @@ void AdvancedAiEnemy::AlertOnSightOfTarget() {
     if (!generalParameters.canAlert || oneTimeAlerted) return;
     oneTimeAlerted = true;
     enemies.clear();
-    for (AdvancedAiEnemy* enemy : gloam::FindObjectsOfType<AdvancedAiEnemy>()) enemies.emplace_back(enemy);
+    GetWorld().ForEachObjectOfType<AdvancedAiEnemy>([this](AdvancedAiEnemy* enemy) { enemies.emplace_back(enemy); });
     aggressives.clear();
-    for (gloam::Component* aggressive : GetWorld().FindObjectsOfTypeName(kAggressiveType))
-        aggressives.emplace_back(aggressive);
+    GetWorld().ForEachObjectOfTypeName(kAggressiveType,
+                                       [this](gloam::Component* aggressive) { aggressives.emplace_back(aggressive); });
     if (!played && sounds.alertSfx && !enemies.empty()) {
         played = true;
         if (gloam::AudioSource* audio = Audio()) audio->PlayOneShot(sounds.alertSfx, soundsVolume.alertVolume);

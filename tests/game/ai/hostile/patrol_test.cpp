@@ -10,7 +10,7 @@
 #include "engine/animation/clip_player.h"
 #include "engine/core/random.h"
 #include "engine/navigation/navigation.h"
-#include "tests/game/ai/hostile/patrol_arena.h"
+#include "tests/game/ai/hostile/hostile_arena.h"
 
 namespace game_test {
 namespace {
@@ -20,7 +20,7 @@ using gloam::Vec3;
 const std::vector<Vec3> kWaypoints = {{8, 0, 8}, {-8, 0, 8}, {-8, 0, -8}, {8, 0, -8}};
 const std::vector<std::string> kWaypointJson = {"[8, 0, 8]", "[-8, 0, 8]", "[-8, 0, -8]", "[8, 0, -8]"};
 
-class PatrolTest : public PatrolArena {
+class PatrolTest : public HostileArena {
 protected:
     struct Pause {
         int waypoint = -1;      ///< the waypoint nearest to where the pause started

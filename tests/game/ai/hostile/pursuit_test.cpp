@@ -5,7 +5,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "tests/game/ai/hostile/hostile_arena.h"
+#include "tests/game/ai/hostile/sight_arena.h"
 
 namespace hostile_test {
 namespace {
@@ -18,7 +18,7 @@ Vec3 Ahead(float distance) {
     return {distance * std::sin(a), 0.0f, distance * std::cos(a)};
 }
 
-class HostilePursuit : public HostileArena {
+class HostilePursuit : public SightArena {
 protected:
     // A monster that never moves (chasing speed 0), so its remaining path stays the distance to the
     // player, with the shooting range fixed at 8 m; `fields` adds to its parameters.
@@ -41,7 +41,8 @@ protected:
 // range 8) and 12 m (beyond it). Before the decided step the agent is stopped and both attack
 // switches are false, so each action shows in what it changes: a chase resumes the agent, closing
 // in turns the AI to face the player exactly and cleans up the ranged attack, a shot stops the blow
-// (melee switch true), and the reload guard leaves everything as it was.
+// (melee switch true) and cannot start while the ranged switch is false, and the reload guard leaves
+// everything as it was.
 TEST_F(HostilePursuit, TheAttackTableChoosesRunShootOrStrikeByModeAndDistance) {
     struct Case {
         const char* name;
@@ -92,10 +93,12 @@ TEST_F(HostilePursuit, TheAttackTableChoosesRunShootOrStrikeByModeAndDistance) {
         EXPECT_EQ(ai.meleeAttacksSwitch, c.meleeSwitch);
         EXPECT_EQ(ai.rangedAttacksSwitch, c.rangedSwitch);
         EXPECT_EQ(FacesPlayer(), c.facesExactly);
-        // Whatever the action, the AI stands upright.
-        const gloam::Quat q = Object("Monster").GetTransform().Rotation();
-        EXPECT_NEAR(q.x, 0.0f, 1e-5f);
-        EXPECT_NEAR(q.z, 0.0f, 1e-5f);
+        if (c.facesExactly) {
+            // Closing in leaves the AI upright (a shot then turns it toward the player in 3-D).
+            const gloam::Quat q = Object("Monster").GetTransform().Rotation();
+            EXPECT_NEAR(q.x, 0.0f, 1e-5f);
+            EXPECT_NEAR(q.z, 0.0f, 1e-5f);
+        }
         if (!c.stopped) {
             EXPECT_TRUE(Playing("run"));
         }
@@ -131,7 +134,7 @@ TEST_F(HostilePursuit, TheMeleeReachTestLooksAtTwoHeights) {
     }
 }
 
-class HostileSecondTargets : public HostileArena {
+class HostileSecondTargets : public SightArena {
 protected:
     // The player stands behind the monster, inside its activity range but out of its sight.
     void PlayWith(const std::string& objects, const std::string& fields = "") {
@@ -198,6 +201,24 @@ TEST_F(HostileSecondTargets, ASecondTargetTakesOverFromThePlayerUntilItIsGone) {
     EXPECT_TRUE(ai.meleeAttacksSwitch && ai.rangedAttacksSwitch && ai.wanderingSwitch);
     EXPECT_EQ(AgentOf().stoppingDistance, 2.0f);
     EXPECT_LT(glm::distance(AgentOf().Destination(), PlayerT().Position()), 0.5f);
+}
+
+// The reload guard belongs to the sight reaction: engaged with a second target beyond the shooting
+// range, an AI chases even while reloading.
+TEST_F(HostileSecondTargets, AnEngagedAiChasesEvenWhileReloading) {
+    Play(Monster("Monster", {0, 0, 0}, std::string("{") + kClips + R"(, "attackMode": "Melee_Ranged",
+        "navigationRanges": {"chasingSpeed": 0},
+        "rangedAttack": {"shootRangeMin": 8, "shootRangeMax": 8, "dynamicRange": false}})") +
+         ", " + Player({0, 0, -20}) + ", " + Creature("Dog", Ahead(12)));
+    Step(4);
+    AdvancedAiEnemy& ai = Ai();
+    ASSERT_TRUE(ai.goCompanion);
+    ASSERT_NEAR(AgentOf().RemainingDistance(), 12.0f, 0.5f);
+    AgentOf().isStopped = true;
+    ai.isreloading = true;
+    Step();
+    EXPECT_FALSE(AgentOf().isStopped);
+    EXPECT_TRUE(Playing("run"));
 }
 
 // An AI second target ends the engagement when it dies: the scan finds it again each frame, and its

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/random.h"
-#include "tests/game/ai/hostile/patrol_arena.h"
+#include "tests/game/ai/hostile/hostile_arena.h"
 
 namespace game_test {
 
@@ -17,7 +17,7 @@ using gloam::Vec3;
 
 constexpr float kFloor = 100.0f;
 
-class SearchTest : public PatrolArena {
+class SearchTest : public HostileArena {
 protected:
     // A monster at the origin facing +Z that sees the player 6 m ahead from the first step.
     void PlaySeen(const char* intelligence, const char* patrol, const std::string& extra = "") {

@@ -4,16 +4,17 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/messages.h"
+#include "engine/core/trace.h"
 #include "engine/core/type_registry.h"
 #include "game/ai/hostile/perception_markers.h"
-#include "tests/game/ai/hostile/hostile_arena.h"
+#include "tests/game/ai/hostile/sight_arena.h"
 
 namespace hostile_test {
 namespace {
 
 using gloam::Vec3;
 
-class HostileSight : public HostileArena {};
+class HostileSight : public SightArena {};
 
 TEST_F(HostileSight, TheTargetIsSeenInTheSphereInClearViewWhenDetectable) {
     struct Case {
@@ -75,6 +76,10 @@ TEST_F(HostileSight, OnlyTheTargetsOwnCollidersCountInTheSphere) {
         Step(2);
         EXPECT_FALSE(Ai().isExited);
         EXPECT_EQ(Ai().isaware, decoy);
+        // Nor is the decoy taken for the player: the chase did not turn to where the player went.
+        if (decoy) {
+            EXPECT_GT(glm::distance(AgentOf().Destination(), PlayerT().Position()), 5.0f);
+        }
     }
 }
 
@@ -90,6 +95,7 @@ TEST_F(HostileSight, ATargetWithSeveralCollidersIsSeen) {
 TEST_F(HostileSight, LeavingTheActivityRangeStopsTheAiAndOnlyTheTargetCounts) {
     Play(Monster("Monster", {0, 0, 0}, std::string("{") + kClips + "}") + ", " + Player({0, 0, 8}) + ", " +
          Creature("Rat", {0, 0, -5}));
+    World().Trace().Keep(true);
     Step(3);
     ASSERT_TRUE(Ai().isaware);
     ASSERT_FALSE(AgentOf().isStopped);
@@ -108,6 +114,11 @@ TEST_F(HostileSight, LeavingTheActivityRangeStopsTheAiAndOnlyTheTargetCounts) {
     EXPECT_TRUE(ai.wanderingSwitch);
     EXPECT_TRUE(ai.isIdle);
     EXPECT_EQ(ai.Situation(), "Dormant");
+
+    std::vector<std::string> changes;
+    for (const gloam::TraceRecord& r : World().Trace().Records())
+        if (r.object == "Monster") changes.push_back(r.from + ">" + r.to + ":" + r.cause);
+    EXPECT_EQ(changes, (std::vector<std::string>{"Dormant>Pursuing:saw", "Pursuing>Dormant:left"}));
 }
 
 // Stands in for the aggressive NPC controller: counts the sight alerts it receives by message.
@@ -118,7 +129,7 @@ public:
     void AlertOnSight() { ++alerts; }
 };
 
-class HostileAlerts : public HostileArena {
+class HostileAlerts : public SightArena {
 protected:
     HostileAlerts() { gloam::TypeRegistry::Global().AddComponent<AggressiveStandIn>("AdvancedAiNpcAggressive"); }
     int AlertsOf(const std::string& name) { return Object(name).GetComponent<AggressiveStandIn>()->alerts; }
