@@ -16,6 +16,9 @@ class Text;
 // What a trigger writes into one label: always its text; the font size and the anchored position
 // (canvas units, on the label's RectTransform) only where given, otherwise they stay as authored.
 struct ObjectiveLabel {
+    ObjectiveLabel(std::string_view labelText, std::optional<int> size = {}, std::optional<gloam::Vec2> position = {})
+        : text(labelText), fontSize(size), anchoredPosition(position) {}
+
     std::string_view text;
     std::optional<int> fontSize;
     std::optional<gloam::Vec2> anchoredPosition;
