@@ -149,6 +149,29 @@ TEST_F(CutEvents, AnEventActivatedTwiceActsOnceUnlessItOnlyTookItselfOutOfPlay) 
     EXPECT_TRUE(trigger.ActiveSelf());
 }
 
+TEST_F(CutEvents, EventsInsideACutsceneActWhenTheCutsceneIsActivated) {
+    // The usual arrangement: events on children of the cutscene object; one that deactivates its
+    // object does so while the cutscene is being activated, and its siblings still act.
+    SceneObject& cutscene = Object("Cutscene", false);
+    auto child = [&](const char* name) -> SceneObject& {
+        SceneObject& o = Object(name);
+        o.GetTransform().SetParent(&cutscene.GetTransform());
+        return o;
+    };
+    auto& first = child("Back").AddComponent<Skarrow_PreCatacombsCutTwo>();
+    auto& second = child("Spawn").AddComponent<Skarrow_PlayerSpawner>();
+    SceneObject& trigger = Object("Dialog20_Trigger", false);
+    SceneObject& player = Object("Player", false);
+    first.Dialog20_Trigger = trigger;
+    second.Player = player;
+    cutscene.SetActive(true);
+    Step();
+    EXPECT_TRUE(trigger.ActiveSelf());
+    EXPECT_TRUE(player.ActiveSelf());
+    EXPECT_FALSE(first.Owner().ActiveSelf());
+    EXPECT_TRUE(cutscene.ActiveInHierarchy());
+}
+
 TEST_F(CutEvents, TheTwoObjectiveEventsWriteTheObjectiveLabels) {
     const struct {
         const char* name;
