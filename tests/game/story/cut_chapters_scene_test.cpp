@@ -1,7 +1,8 @@
-// The cut chapters' scene played headless: a director walks a player, a scripted character's marker
-// and a companion down three lanes of cutscene triggers; the cuts they start activate their cut
-// events at once. Checked against the end state the lanes give, the two level ends in the events
-// file, the level's own end loading the start scene, and a log free of warnings.
+// The cut chapters' scene played headless with its scripted pointer: a director walks a player, a
+// scripted character's marker and a companion down three lanes of cutscene triggers, whose cuts
+// activate their cut events at once, while the pointer takes the cut activator and then the choice
+// behind it. Checked against the state the lanes and the buttons leave, the events file, the level's
+// own end loading the start scene, and a log free of warnings.
 
 #include <gtest/gtest.h>
 
@@ -9,8 +10,11 @@
 
 #include "engine/animation/animation_controller.h"
 #include "engine/core/log.h"
+#include "engine/physics/colliders.h"
 #include "engine/core/world.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/render_settings.h"
+#include "engine/runtime/input_script.h"
 #include "engine/runtime/runtime.h"
 #include "engine/ui/widgets.h"
 #include "tests/engine/assets/content_test_support.h"
@@ -31,6 +35,8 @@ protected:
         runtime_.emplace(options);
         runtime_->Boot();
         EXPECT_TRUE(runtime_->LoadScene("CutChapters"));
+        runtime_->GetInput().SetScript(
+            gloam::LoadInputScript(std::filesystem::path(GLOAM_SOURCE_CONTENT) / "cut_chapters_input.json"));
     }
     void RunTo(double seconds) {
         const auto frames = static_cast<std::int64_t>(std::llround(seconds / kDt));
@@ -59,8 +65,22 @@ protected:
     std::optional<gloam::Runtime> runtime_;
 };
 
-TEST_F(CutChaptersScene, TheThreeLanesPlayTheirCutsAndTheLevelEnds) {
+TEST_F(CutChaptersScene, TheThreeLanesAndTheButtonsPlayTheirCutsAndTheLevelEnds) {
+    // The activator is taken and gone; the choice behind it lights under the pointer.
+    RunTo(1.8);
+    EXPECT_EQ(States({"Cut Activator Button", "Button Cut", "Button UI", "Button Player"}),
+              "Cut Activator Button=off Button Cut=on Button UI=off Button Player=off");
+    gloam::SceneObject& choice = *Named("Cut Eleven Button");
+    EXPECT_EQ(choice.GetComponent<gloam::MeshRenderer>()->material.color, (gloam::Color{1, 0, 0, 1}));
+
     RunTo(6.6);  // every lane done; the player's walker is just short of the level's end
+    EXPECT_EQ(States({"UIChoiceSelect", "EyeBlinkingUI", "UIFrameCut", "PlayerGoTo", "PlayerStandingCutSCanalization",
+                      "UICanvasEnd"}),
+              "UIChoiceSelect=gone EyeBlinkingUI=on UIFrameCut=on PlayerGoTo=on PlayerStandingCutSCanalization=gone "
+              "UICanvasEnd=on");
+    EXPECT_EQ(choice.GetComponent<gloam::MeshRenderer>()->material.color, (gloam::Color{1, 1, 1, 1}));
+    EXPECT_FALSE(Named("NeighBourButton")->GetComponent<gloam::BoxCollider>()->Enabled());
+  // every lane done; the player's walker is just short of the level's end
     // The player's lane.
     EXPECT_EQ(States({"Speacker", "Lightning", "SpeackerFalling", "Sand Scream Trigger", "Cut Five Trigger",
                       "Cut S Trigger", "Mini Game Trigger", "PlayerTwo", "CutFourteenTrigger", "DoorGamePlay",
@@ -89,7 +109,9 @@ TEST_F(CutChaptersScene, TheThreeLanesPlayTheirCutsAndTheLevelEnds) {
               "monstr=on monstr2=off CompanionNPC=off Catacombs End=off GeneratorRoom=on Dialog13_Trigger=on "
               "Events=off LadderGamePlay=off Ladder Cut=on Companion Cut Shown=on Cut Companion Trigger=gone");
     const std::string finish = R"({"event":"finish_level","parameters":{"level_num":"CutChapters","complete":true}})";
-    EXPECT_EQ(content_test::ReadText(out_.Path() / "events.jsonl"), finish + "\n" + finish + "\n");
+    const std::string choiceTaken =
+        R"({"event":"level_trigger","parameters":{"level_num":"CutChapters","id":"cutChoice"}})";
+    EXPECT_EQ(content_test::ReadText(out_.Path() / "events.jsonl"), choiceTaken + "\n" + finish + "\n" + finish + "\n");
 
     RunTo(7.4);
     EXPECT_EQ(gloam::Scenes::ActiveName(), "StartScene");
