@@ -77,14 +77,6 @@ protected:
         box.size = size;
         return box;
     }
-    // Frames until no object of that name is left, at most `limit`; -1 when it stays.
-    int FramesUntilGone(const char* name, int limit) {
-        for (int frame = 1; frame <= limit; ++frame) {
-            Step();
-            if (!Exists(name)) return frame;
-        }
-        return -1;
-    }
     int DecalCount() {
         gloam::SceneObject* decals = World().Find(Projectile::kDecalsName);
         return decals ? static_cast<int>(decals->GetTransform().ChildCount()) : 0;
