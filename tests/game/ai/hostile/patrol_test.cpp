@@ -140,6 +140,56 @@ TEST_F(PatrolTest, ASightingRestartsTheRoundAtTheFirstWaypoint) {
     EXPECT_EQ(pauses[1].waypoint, 1);
 }
 
+// The source plays the idle loop while idling and pausing, the walk loop once a pause has stopped
+// the idle one, the chase loop (with the detection sound once) on sight, and the walk loop again
+// after the sight is lost.
+TEST_F(PatrolTest, TheSourceFollowsIdlingWalkingAndChasing) {
+    gloam::Random::Seed(4);
+    Play(WaypointMonster());
+    AdvancedAiEnemy& ai = Ai();
+    gloam::AudioSource& audio = *ai.Audio();
+    AdvancedAiEnemy::soundgroup& s = ai.sounds;
+    s.idleSfx = {Sound("Breath", 1.0f)};
+    s.wanderingSfx = Sound("Steps", 1.0f);
+    s.chasingSfx = Sound("Growl", 1.0f);
+    s.detectionSfx = Sound("Shriek", 0.5f);
+    auto loops = [&](const gloam::Ref<gloam::AudioClip>& clip) {
+        return audio.clip == clip && audio.loop && audio.IsPlaying();
+    };
+    ai.isIdle = false;
+    ai.GoIdle();
+    EXPECT_TRUE(loops(s.idleSfx[0]));
+
+    ASSERT_TRUE(StepUntil([&] { return ai.IsRoutineRunning("IdleInWandering"); }));
+    EXPECT_TRUE(loops(s.idleSfx[0]));
+    ASSERT_TRUE(StepUntil([&] { return !ai.IsRoutineRunning("IdleInWandering"); }));
+    Step(2);
+    EXPECT_TRUE(loops(s.wanderingSfx));
+
+    // Half-way to the next point (so that the round, restarting at the first point, walks back).
+    ASSERT_TRUE(StepUntil([&] { return FlatDistance(ai.GetTransform().Position(), kWaypoints[0]) > 6.0f; }));
+    auto& detectable = *Object("Player").GetComponent<Detectable>();
+    detectable.detectable = true;
+    // Far enough ahead that the chase does not reach striking distance (where it would idle).
+    PlayerAt(ai.GetTransform().Position() + ai.GetTransform().Forward() * 12.0f);
+    std::set<std::uint64_t> shrieks;
+    for (int frame = 0; frame < 20; ++frame) {
+        Step();
+        for (const auto& voice : audio.Voices())
+            if (voice.clip == s.detectionSfx) shrieks.insert(voice.id);
+    }
+    ASSERT_TRUE(ai.isaware);
+    EXPECT_TRUE(loops(s.chasingSfx));
+    EXPECT_EQ(shrieks.size(), 1u);
+    EXPECT_FALSE(ai.isDetected);
+
+    detectable.detectable = false;
+    PlayerAt({0, 0, -20});
+    Step(2);
+    EXPECT_TRUE(loops(s.wanderingSfx));
+    EXPECT_TRUE(ai.isDetected);
+}
+
 // On a floor of 12 m square, wandering 10 m around draws many points off the mesh: those are drawn
 // again, and every point walked to is near the floor (a path's ends are brought onto the mesh from up
 // to 2 m away, and the mesh stops half an agent short of the floor's edge) and within the square
