@@ -7,14 +7,13 @@
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/physics/colliders.h"
+#include "game/ai/combat/ai_clips.h"
 #include "game/ai/combat/sight_test.h"
 #include "game/ai/hostile/advanced_ai_enemy.h"
 
 namespace {
 
 constexpr const char* kAggressiveType = "AdvancedAiNpcAggressive";
-
-gloam::LayerMaskBits Bits(std::int32_t mask) { return static_cast<gloam::LayerMaskBits>(mask); }
 
 }  // namespace
 
@@ -34,7 +33,8 @@ void AdvancedAiEnemy::TriggerStay() {
     isExited = false;
 
     const navmov& n = navigationRanges;
-    auto found = sight_.Overlap(GetTransform(), n.viewSphereCenter, n.viewSphereRadius, Bits(layers.mainTarget));
+    auto found =
+        sight_.Overlap(GetTransform(), n.viewSphereCenter, n.viewSphereRadius, SightTest::Mask(layers.mainTarget));
     if (found.empty()) {
         UnawareMode();
     } else {
@@ -42,7 +42,7 @@ void AdvancedAiEnemy::TriggerStay() {
         for (gloam::Collider* collider : found) {
             if (&collider->GetTransform() != target) continue;
             const auto outcome = SightTest::Judge(GetTransform(), n.lineOfSightHeight, *target,
-                                                  Bits(layers.viewObstruction));
+                                                  SightTest::Mask(layers.viewObstruction));
             if (outcome == SightTest::Outcome::Seen) SightReaction();
             else UnawareMode();
         }
@@ -102,7 +102,7 @@ void AdvancedAiEnemy::AlertOnSightOfTarget() {
                                        [this](gloam::Component* aggressive) { aggressives.emplace_back(aggressive); });
     if (!played && sounds.alertSfx && !enemies.empty()) {
         played = true;
-        if (gloam::AudioSource* audio = Audio()) audio->PlayOneShot(sounds.alertSfx, soundsVolume.alertVolume);
+        if (gloam::AudioSource* audio = Audio()) AiClips::PlayOnce(*audio, sounds.alertSfx, soundsVolume.alertVolume);
     }
     const gloam::Vec3 here = GetTransform().Position();
     const float reach = navigationRanges.alertDistance;

@@ -5,6 +5,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/core/type_registry.h"
 #include "tests/game/ai/hostile/sight_arena.h"
 
 namespace hostile_test {
@@ -219,6 +220,35 @@ TEST_F(HostileSecondTargets, AnEngagedAiChasesEvenWhileReloading) {
     Step();
     EXPECT_FALSE(AgentOf().isStopped);
     EXPECT_TRUE(Playing("run"));
+}
+
+// Stands in for the defender controller: its health is read through its description.
+class DefenderStandIn : public gloam::Component {
+public:
+    struct Group {
+        float healthPoints = 100.0f;
+        void Describe(gloam::Schema& s) { s.Field("healthPoints", healthPoints); }
+    } generalParameters;
+    void Describe(gloam::Schema& s) override { s.Field("generalParameters", generalParameters); }
+};
+
+// A second target carrying another kind of AI controller is an AI; its described health is read
+// each frame and at 0 it is given up.
+TEST_F(HostileSecondTargets, AnotherKindOfAiIsGivenUpWhenItsHealthIsGone) {
+    gloam::TypeRegistry::Global().AddComponent<DefenderStandIn>("AdvancedAiDefender");
+    PlayWith(Creature("Guard", {-3, 0, 9}, R"(, {"type": "AdvancedAiDefender"})"));
+    AdvancedAiEnemy& ai = Ai();
+    ASSERT_TRUE(ai.goCompanion);
+    EXPECT_TRUE(ai.isAi);
+    DefenderStandIn& guard = *Object("Guard").GetComponent<DefenderStandIn>();
+    guard.generalParameters.healthPoints = 35.0f;
+    Step();
+    EXPECT_EQ(ai.comHealth, 35.0f);
+    guard.generalParameters.healthPoints = 0.0f;
+    Step();
+    EXPECT_FALSE(ai.goCompanion);
+    EXPECT_TRUE(ai.mainTarget);
+    EXPECT_EQ(ai.comHealth, 0.0f);
 }
 
 // An AI second target ends the engagement when it dies: the scan finds it again each frame, and its
