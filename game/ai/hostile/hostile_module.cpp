@@ -1,7 +1,12 @@
 #include "game/ai/hostile/hostile_module.h"
 
 #include "engine/core/type_registry.h"
+#include "game/ai/hostile/advanced_ai_enemy.h"
+#include "game/ai/hostile/perception_markers.h"
 
 void RegisterHostileAi(gloam::TypeRegistry& registry) {
-    (void)registry;
+    registry.AddComponent<AdvancedAiEnemy>("AdvancedAiEnemy");
+    registry.AddComponent<Detectable>("Detectable");
+    registry.AddComponent<HearAspect>("HearAspect");
+    registry.AddComponent<IdleSphere>("IdleSphere");
 }
