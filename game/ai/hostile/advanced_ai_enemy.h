@@ -9,6 +9,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/navigation/navigation.h"
+#include "game/ai/combat/sight_test.h"
 
 namespace gloam {
 class AudioClip;
@@ -417,6 +418,7 @@ private:
 
     // Sight and pursuit (ai-sight).
     void SightReaction();
+    void NotSeen();
     void AlertOnSightOfTarget();
     void AttackDecision(gloam::Transform& quarry, std::int32_t rayMask, bool reloadGuard);
     void RefreshDestination(gloam::Transform& quarry);
@@ -429,6 +431,8 @@ private:
     void SecondTargetHealth();
     bool SecondTargetInvalid() const;
     void Disengage();
+    bool BlowHeld() const;
+    SightTest sight_;  ///< the sight sphere's scratch list, kept so that a query allocates nothing
 
     // Per-frame steps (ai-patrol).
     void TurnTowardTarget();

@@ -2,6 +2,7 @@
 
 #include "engine/core/type_registry.h"
 #include "game/ai/hostile/advanced_ai_enemy.h"
+#include "game/ai/hostile/ai_debug_overlay.h"
 #include "game/ai/hostile/perception_markers.h"
 
 void RegisterHostileAi(gloam::TypeRegistry& registry) {
@@ -9,4 +10,5 @@ void RegisterHostileAi(gloam::TypeRegistry& registry) {
     registry.AddComponent<Detectable>("Detectable");
     registry.AddComponent<HearAspect>("HearAspect");
     registry.AddComponent<IdleSphere>("IdleSphere");
+    registry.AddBootHook(&AiDebugOverlay::Install);
 }
