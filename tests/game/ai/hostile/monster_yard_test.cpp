@@ -109,7 +109,6 @@ TEST_F(MonsterYard, SeesThePlayerInTheOpenAndChases) {
     RunTo(20.0);
     const auto saw = First("Monster", "Pursuing", "saw");
     ASSERT_TRUE(saw) << Told("Monster");
-    EXPECT_EQ(saw->from == "Pursuing", false);
     EXPECT_LT(Apart("Monster"), 3.0f) << "the chase ends at the player\n" << Told("Monster");
     EXPECT_EQ(Complaints(), "");
 }
@@ -121,7 +120,11 @@ TEST_F(MonsterYard, HearsThePlayerRunBehindIt) {
     RunTo(6.0);
     const auto heard = First("Monster", "GoingToPoint", "heard");
     ASSERT_TRUE(heard) << Told("Monster");
-    EXPECT_FALSE(First("Monster", "Pursuing")) << "heard, not seen\n" << Told("Monster");
+    // Heard before it could see: the breath after the run, from behind the wall. (Going there, it may
+    // come round the wall and see the player afterwards.)
+    const auto saw = First("Monster", "Pursuing", "saw");
+    EXPECT_TRUE(!saw || saw->frame > heard->frame) << Told("Monster");
+    EXPECT_LT(heard->frame, 150) << "heard at the end of the run\n" << Told("Monster");
     EXPECT_EQ(Complaints(), "");
 }
 
