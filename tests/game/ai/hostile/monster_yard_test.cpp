@@ -68,7 +68,7 @@ TEST_F(MonsterYard, PatrolsItsWaypointsInOrder) {
     Play("");
     const std::vector<gloam::Vec3> waypoints = {{-5, 0, 15}, {5, 0, 15}, {5, 0, 25}, {-5, 0, 25}};
     std::vector<int> reached;
-    for (double t = 0.5; t <= 60.0; t += 0.1) {
+    for (double t = 0.5; t <= 48.0; t += 0.1) {
         RunTo(t);
         for (int i = 0; i < static_cast<int>(waypoints.size()); ++i) {
             const gloam::Vec3 flat(At("Monster").x, 0.0f, At("Monster").z);
@@ -84,6 +84,22 @@ TEST_F(MonsterYard, PatrolsItsWaypointsInOrder) {
     EXPECT_GE(std::count_if(trace.begin(), trace.end(), [](const auto& r) { return r.to == "Pausing"; }), 3)
         << Told("Monster");
     EXPECT_FALSE(First("Monster", "Pursuing")) << Told("Monster");
+    EXPECT_EQ(Complaints(), "");
+}
+
+// Fifty seconds in, the loose pipe by the yard rattles for three seconds: the monster hears it from its
+// round and goes to look.
+TEST_F(MonsterYard, HearsTheNoiseMakerAndGoesToLook) {
+    Play("");
+    RunTo(49.5);
+    EXPECT_FALSE(First("Monster", "GoingToPoint")) << "nothing to hear before the rattle\n" << Told("Monster");
+    RunTo(70.0);
+    const auto heard = First("Monster", "GoingToPoint", "heard");
+    ASSERT_TRUE(heard) << Told("Monster");
+    EXPECT_GE(heard->frame, 2500);
+    EXPECT_TRUE(First("Monster", "Scanning", "", heard->frame)) << "it searches where it heard it\n" << Told("Monster");
+    const gloam::Vec3 pipe = Object("Noise Maker").GetTransform().Position();
+    EXPECT_LT(glm::distance(gloam::Vec3(At("Monster").x, 0, At("Monster").z), gloam::Vec3(pipe.x, 0, pipe.z)), 12.0f);
     EXPECT_EQ(Complaints(), "");
 }
 
