@@ -1,6 +1,7 @@
 #include "engine/core/world.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "engine/core/log.h"
@@ -81,6 +82,8 @@ World::~World() {
             Log::Error("data asset \"" + name + "\": OnDisable: " + e.what());
         }
     }
+    keepSystems_ = false;
+    systemCache_.clear();
     systems_.clear();
     objects_.clear();
     assets_.clear();
@@ -677,6 +680,17 @@ std::vector<SceneObject*> World::FindAllWithTag(std::string_view tag) const {
     if (auto it = tagIndex_.find(tag); it != tagIndex_.end())
         it->second.ForEach([&](SceneObject* o) { out.push_back(o); });
     return out;
+}
+
+std::size_t World::NewSystemSlot() {
+    static std::atomic<std::size_t> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+void World::KeepSystem(std::size_t slot, void* system) const {
+    if (!keepSystems_) return;
+    if (slot >= systemCache_.size()) systemCache_.resize(slot + 1);
+    systemCache_[slot] = {system, true};
 }
 
 FindKey World::KeyOf(const Component& c) { return {c.owner_->order_, c.order_}; }

@@ -249,13 +249,20 @@ public:
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *owned;
         systems_.push_back(std::move(owned));
+        systemCache_.clear();
         return ref;
     }
+    // The first system that is a T, or nullptr. Physics and navigation queries ask for their system
+    // on every call, so each type's answer is kept in a slot of its own until a system is added.
     template <class T>
     T* GetSystem() const {
+        const std::size_t slot = SystemSlot<T>();
+        if (slot < systemCache_.size() && systemCache_[slot].known) return static_cast<T*>(systemCache_[slot].system);
+        T* found = nullptr;
         for (const auto& s : systems_)
-            if (auto* t = dynamic_cast<T*>(s.get())) return t;
-        return nullptr;
+            if ((found = dynamic_cast<T*>(s.get()))) break;
+        KeepSystem(slot, found);
+        return found;
     }
     const std::vector<std::unique_ptr<EngineSystem>>& Systems() const { return systems_; }
 
@@ -308,6 +315,19 @@ private:
         if constexpr (std::is_base_of_v<Component, T>) return static_cast<T*>(c);
         else return dynamic_cast<T*>(c);
     }
+    struct CachedSystem {
+        void* system = nullptr;  ///< the T* found, for the type of this slot
+        bool known = false;
+    };
+    // Each system type asked for gets a slot number for the run, the same in every world.
+    static std::size_t NewSystemSlot();
+    template <class T>
+    static std::size_t SystemSlot() {
+        static const std::size_t slot = NewSystemSlot();
+        return slot;
+    }
+    void KeepSystem(std::size_t slot, void* system) const;
+
     const FindList<Component>& ComponentsOfType(std::type_index type, bool (*matches)(const Component&)) const;
     // Null for a name that is not registered.
     const FindList<Component>* ComponentsOfTypeName(std::string_view typeName) const;
@@ -393,6 +413,8 @@ private:
     std::vector<std::pair<std::string, DataAsset*>> assetOrder_;
 
     std::vector<std::unique_ptr<EngineSystem>> systems_;
+    mutable std::vector<CachedSystem> systemCache_;
+    bool keepSystems_ = true;  ///< false while the world is torn down and its systems go one by one
     std::string layerNames_[32];
     TraceLog trace_;
     World* previous_ = nullptr;

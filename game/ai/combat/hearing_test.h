@@ -41,7 +41,8 @@ public:
     //     distance of the AI and farther than the arrival distance, is heard.
     // Empty or destroyed sources and noise makers are skipped; `ownSource` may be null.
     static Heard Listen(const gloam::Transform& ai, const gloam::Transform& target, float distToTarget,
-                        const gloam::AudioSource* ownSource, std::span<const gloam::Ref<gloam::AudioSource>> targetSources,
+                        const gloam::AudioSource* ownSource,
+                        std::span<const gloam::Ref<gloam::AudioSource>> targetSources,
                         std::span<const gloam::Ref<HearAspect>> noiseMakers, const Settings& settings);
 
 private:

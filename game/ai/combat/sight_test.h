@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -26,6 +27,10 @@ public:
         Blocked,       ///< an obstruction lies on the sight line
         Undetectable,  ///< clear line, but its Detectable says it may not be seen
     };
+
+    // The layer mask of an authored mask field: the controllers store theirs as signed 32-bit
+    // integers, so every layer reads -1 there.
+    static gloam::LayerMaskBits Mask(std::int32_t authored) { return static_cast<gloam::LayerMaskBits>(authored); }
 
     // The colliders on `mask` that touch the sphere of `radius` metres centred on the AI's local point
     // `localCenter` (in world space, so it turns with the AI), in the order the engine returns them

@@ -418,7 +418,6 @@ private:
 
     // Sight and pursuit (ai-sight).
     void SightReaction();
-    void NotSeen();
     void AlertOnSightOfTarget();
     void AttackDecision(gloam::Transform& quarry, std::int32_t rayMask, bool reloadGuard);
     void RefreshDestination(gloam::Transform& quarry);

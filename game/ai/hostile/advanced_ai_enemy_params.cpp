@@ -98,21 +98,21 @@ void AdvancedAiEnemy::soundgroup::Describe(gloam::Schema& s) {
 
 void AdvancedAiEnemy::soundpara::Describe(gloam::Schema& s) {
     s.Field("_maxDistance", _maxDistance);
-    s.Field("alertVolume", alertVolume);
-    s.Field("chaseVolume", chaseVolume);
-    s.Field("detectionVolume", detectionVolume);
-    s.Field("dieVolume", dieVolume);
-    s.Field("gotHitVolume", gotHitVolume);
-    s.Field("heardSomethingVolume", heardSomethingVolume);
-    s.Field("idleVolume", idleVolume);
-    s.Field("jumpVolume", jumpVolume);
-    s.Field("meleeAttackVolume", meleeAttackVolume);
-    s.Field("rangedAttackVolume", rangedAttackVolume);
-    s.Field("reloadVolume", reloadVolume);
-    s.Field("retreatVolume", retreatVolume);
-    s.Field("scanAreaVolume", scanAreaVolume);
-    s.Field("wanderingVolume", wanderingVolume);
-    s.Field("woundedVolume", woundedVolume);
+    s.Field("alertVolume", alertVolume, 0.0f, 1.0f);
+    s.Field("chaseVolume", chaseVolume, 0.0f, 1.0f);
+    s.Field("detectionVolume", detectionVolume, 0.0f, 1.0f);
+    s.Field("dieVolume", dieVolume, 0.0f, 1.0f);
+    s.Field("gotHitVolume", gotHitVolume, 0.0f, 1.0f);
+    s.Field("heardSomethingVolume", heardSomethingVolume, 0.0f, 1.0f);
+    s.Field("idleVolume", idleVolume, 0.0f, 1.0f);
+    s.Field("jumpVolume", jumpVolume, 0.0f, 1.0f);
+    s.Field("meleeAttackVolume", meleeAttackVolume, 0.0f, 1.0f);
+    s.Field("rangedAttackVolume", rangedAttackVolume, 0.0f, 1.0f);
+    s.Field("reloadVolume", reloadVolume, 0.0f, 1.0f);
+    s.Field("retreatVolume", retreatVolume, 0.0f, 1.0f);
+    s.Field("scanAreaVolume", scanAreaVolume, 0.0f, 1.0f);
+    s.Field("wanderingVolume", wanderingVolume, 0.0f, 1.0f);
+    s.Field("woundedVolume", woundedVolume, 0.0f, 1.0f);
 }
 
 void AdvancedAiEnemy::layergroup::Describe(gloam::Schema& s) {
@@ -127,7 +127,7 @@ void AdvancedAiEnemy::navmov::Describe(gloam::Schema& s) {
     s.Field("arrivalDistance", arrivalDistance);
     s.Field("chasingSpeed", chasingSpeed);
     s.Field("goIdleRadius", goIdleRadius);
-    s.Field("hearVolumeMin", hearVolumeMin);
+    s.Field("hearVolumeMin", hearVolumeMin, 0.0f, 1.0f);
     s.Field("hearingDistance", hearingDistance);
     s.Field("jumpSpeed", jumpSpeed);
     s.Field("lookAtSpeed", lookAtSpeed);

@@ -13,8 +13,6 @@
 
 namespace {
 
-gloam::LayerMaskBits Bits(std::int32_t mask) { return static_cast<gloam::LayerMaskBits>(mask); }
-
 // The AI controllers a second target may carry, in the order their health is read. The hostile AI
 // itself is tested by its own type; the others are reached by their registered type names.
 constexpr std::array<std::string_view, 3> kOtherAiTypes{"AdvancedAiDefender", "AdvancedAiCompanion",
@@ -141,8 +139,8 @@ void AdvancedAiEnemy::MeleeReachTest(std::int32_t rayMask) {
     const gloam::Vec3 forward = t.Forward();
     const float length = navigationRanges.arrivalDistance;
     const gloam::Vec3 raised = origin + gloam::Vec3(0.0f, nav->height * 0.5f, 0.0f);
-    if (gloam::Physics::Raycast(raised, forward, nullptr, length, Bits(rayMask)) ||
-        gloam::Physics::Raycast(origin, forward, nullptr, length, Bits(rayMask))) {
+    if (gloam::Physics::Raycast(raised, forward, nullptr, length, SightTest::Mask(rayMask)) ||
+        gloam::Physics::Raycast(origin, forward, nullptr, length, SightTest::Mask(rayMask))) {
         GoMelee();
         return;
     }
@@ -157,11 +155,13 @@ void AdvancedAiEnemy::SecondTargetScan() {
     if (layers.secondTargets == gloam::LayerMask::NameToLayer("Nothing")) return;
     const navmov& n = navigationRanges;
     const gloam::Vec3 here = GetTransform().Position();
-    for (gloam::Collider* collider :
-         sight_.Overlap(GetTransform(), n.viewSphereCenter, n.viewSphereRadius, Bits(layers.secondTargets))) {
+    const gloam::LayerMaskBits obstruction = SightTest::Mask(layers.viewObstruction);
+    const auto found =
+        sight_.Overlap(GetTransform(), n.viewSphereCenter, n.viewSphereRadius, SightTest::Mask(layers.secondTargets));
+    for (gloam::Collider* collider : found) {
         gloam::SceneObject& object = collider->Owner();
         if (object.Name() == "HeadCollider") continue;
-        if (!SightTest::LineClear(here, object.GetTransform().Position(), Bits(layers.viewObstruction))) continue;
+        if (!SightTest::LineClear(here, object.GetTransform().Position(), obstruction)) continue;
         NoteCause("engaged");
         goCompanion = true;
         companionGo = object;

@@ -9,6 +9,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
+#include "engine/navigation/navigation.h"
 #include "engine/physics/colliders.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_body.h"
@@ -45,21 +46,87 @@ void SetClips(gloam::ClipPlayer& player, const std::vector<std::string>& names, 
 }  // namespace
 
 void AdvancedAiEnemy::Describe(gloam::Schema& s) {
+    // Editor fields and, for dumps and tests, the run-time state, in declaration order.
+    s.State("aggressives", aggressives);
+    s.State("alerted", alerted);
     s.Field("animationParameters", animationParameters);
     s.Field("animations", animations);
     s.Field("attackMode", attackMode);
+    s.State("audioC", audioC);
+    s.State("audioS", audioS);
+    s.State("bot", bot);
+    s.State("canMesure", canMesure);
+    s.State("cancheck", cancheck);
+    s.State("chosenChase", chosenChase);
+    s.State("chosenDie", chosenDie);
+    s.State("chosenHit", chosenHit);
+    s.State("chosenMelee", chosenMelee);
+    s.State("chosenWander", chosenWander);
+    s.State("comHealth", comHealth);
+    s.State("companionGo", companionGo);
+    s.State("dPositionn", dPositionn);
+    s.State("dist", dist);
+    s.State("dist2", dist2);
+    s.State("enemies", enemies);
+    s.State("finishedscanning", finishedscanning);
     s.Field("generalParameters", generalParameters);
+    s.State("goCompanion", goCompanion);
+    s.State("gosearch", gosearch);
+    s.State("heard", heard);
+    s.State("hitfx", hitfx);
+    s.State("inplacelocation", inplacelocation);
     s.Field("intelligenceMode", intelligenceMode);
+    s.State("isAi", isAi);
+    s.State("isDead", isDead);
+    s.State("isDetected", isDetected);
+    s.State("isExited", isExited);
+    s.State("isHit", isHit);
+    s.State("isIdle", isIdle);
+    s.State("isaware", isaware);
+    s.State("isreloading", isreloading);
+    s.State("isretreat", isretreat);
+    s.State("lastTargetPos", lastTargetPos);
+    s.State("latestPos", latestPos);
+    s.State("latestWp", latestWp);
     s.Field("layers", layers);
     s.Field("linesColor", linesColor);
+    s.State("mainTarget", mainTarget);
     s.Field("meleeAttack", meleeAttack);
+    s.State("meleeAttacksSwitch", meleeAttacksSwitch);
+    s.State("nav", nav);
     s.Field("navigationRanges", navigationRanges);
+    s.State("oldpatmode", oldpatmode);
+    s.State("oneTimeAlerted", oneTimeAlerted);
+    s.State("oneTimeArrival", oneTimeArrival);
+    s.State("onetimecheck", onetimecheck);
+    s.State("onetimeretreat", onetimeretreat);
+    s.State("other", other);
     s.Field("patrolMode", patrolMode);
+    s.State("played", played);
+    s.State("playedJump", playedJump);
+    s.State("previous", previous);
+    s.State("pro", pro);
+    s.State("projectileOrigin", projectileOrigin);
+    s.State("projfx", projfx);
+    s.State("rPosition", rPosition);
     s.Field("randomizePath", randomizePath);
     s.Field("rangedAttack", rangedAttack);
+    s.State("rangedAttacksSwitch", rangedAttacksSwitch);
+    s.State("reloadCount", reloadCount);
+    s.State("rotateUpdate", rotateUpdate);
+    s.State("rotateUpdateFromDefender", rotateUpdateFromDefender);
+    s.State("shootrange", shootrange);
+    s.State("showHide", showHide);
     s.Field("sounds", sounds);
     s.Field("soundsVolume", soundsVolume);
+    s.State("startSwitch", startSwitch);
+    s.State("triggerChil", triggerChil);
+    s.State("wanderingSwitch", wanderingSwitch);
+    s.State("wayPoints", wayPoints);
+    s.State("waypointCount", waypointCount);
+    s.State("waypointSwitch", waypointSwitch);
     s.Field("waypointsGroup", waypointsGroup);
+    s.State("wptransforms", wptransforms);
 
     s.Message("GotHit", &AdvancedAiEnemy::GotHit);
     s.Message("Damage", &AdvancedAiEnemy::Damage);

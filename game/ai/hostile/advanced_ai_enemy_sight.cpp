@@ -7,14 +7,13 @@
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/physics/colliders.h"
+#include "game/ai/combat/ai_clips.h"
 #include "game/ai/combat/sight_test.h"
 #include "game/ai/hostile/advanced_ai_enemy.h"
 
 namespace {
 
 constexpr const char* kAggressiveType = "AdvancedAiNpcAggressive";
-
-gloam::LayerMaskBits Bits(std::int32_t mask) { return static_cast<gloam::LayerMaskBits>(mask); }
 
 }  // namespace
 
@@ -34,26 +33,21 @@ void AdvancedAiEnemy::TriggerStay() {
     isExited = false;
 
     const navmov& n = navigationRanges;
-    auto found = sight_.Overlap(GetTransform(), n.viewSphereCenter, n.viewSphereRadius, Bits(layers.mainTarget));
+    auto found =
+        sight_.Overlap(GetTransform(), n.viewSphereCenter, n.viewSphereRadius, SightTest::Mask(layers.mainTarget));
     if (found.empty()) {
-        NotSeen();
+        UnawareMode();
     } else {
         // The target may have several colliders in the sphere: one judgement per matching collider.
         for (gloam::Collider* collider : found) {
             if (&collider->GetTransform() != target) continue;
             const auto outcome = SightTest::Judge(GetTransform(), n.lineOfSightHeight, *target,
-                                                  Bits(layers.viewObstruction));
+                                                  SightTest::Mask(layers.viewObstruction));
             if (outcome == SightTest::Outcome::Seen) SightReaction();
-            else NotSeen();
+            else UnawareMode();
         }
     }
     RecordSituation();
-}
-
-// The target in the activity range but not seen: an AI that was aware has lost it.
-void AdvancedAiEnemy::NotSeen() {
-    if (isaware) NoteCause("lost");
-    UnawareMode();
 }
 
 void AdvancedAiEnemy::TriggerExit() {
@@ -102,13 +96,13 @@ void AdvancedAiEnemy::AlertOnSightOfTarget() {
     if (!generalParameters.canAlert || oneTimeAlerted) return;
     oneTimeAlerted = true;
     enemies.clear();
-    for (AdvancedAiEnemy* enemy : gloam::FindObjectsOfType<AdvancedAiEnemy>()) enemies.emplace_back(enemy);
+    GetWorld().ForEachObjectOfType<AdvancedAiEnemy>([this](AdvancedAiEnemy* enemy) { enemies.emplace_back(enemy); });
     aggressives.clear();
-    for (gloam::Component* aggressive : GetWorld().FindObjectsOfTypeName(kAggressiveType))
-        aggressives.emplace_back(aggressive);
+    GetWorld().ForEachObjectOfTypeName(kAggressiveType,
+                                       [this](gloam::Component* aggressive) { aggressives.emplace_back(aggressive); });
     if (!played && sounds.alertSfx && !enemies.empty()) {
         played = true;
-        if (gloam::AudioSource* audio = Audio()) audio->PlayOneShot(sounds.alertSfx, soundsVolume.alertVolume);
+        if (gloam::AudioSource* audio = Audio()) AiClips::PlayOnce(*audio, sounds.alertSfx, soundsVolume.alertVolume);
     }
     const gloam::Vec3 here = GetTransform().Position();
     const float reach = navigationRanges.alertDistance;

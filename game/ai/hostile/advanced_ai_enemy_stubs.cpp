@@ -4,19 +4,7 @@
 
 #include "engine/core/transform.h"
 
-// ai-damage: the damage messages and the attack entry points.
-void AdvancedAiEnemy::GotHit(float) {}
-void AdvancedAiEnemy::Damage(float) {}
-void AdvancedAiEnemy::GotHitFromDefender(float) {}
-void AdvancedAiEnemy::GetPosition(gloam::Vec3) {}
-void AdvancedAiEnemy::GoDeath() {}
-void AdvancedAiEnemy::GoMelee() {}
-void AdvancedAiEnemy::GoRanged() {}
-
 // Issue 16: attacks, hit reactions, retreat and death.
-gloam::Routine AdvancedAiEnemy::MeleeDelay() { co_return; }
-gloam::Routine AdvancedAiEnemy::RangedDelay() { co_return; }
-gloam::Routine AdvancedAiEnemy::Reload() { co_return; }
 void AdvancedAiEnemy::GoRetreat() {}
 void AdvancedAiEnemy::RetreatAnim() {}
 void AdvancedAiEnemy::GoRagdoll() {}

@@ -39,11 +39,11 @@ std::string_view AdvancedAiEnemy::Situation() const {
     // After a scan an In_Place AI walks home; per-frame step 17 ends that.
     const bool goingHome = finishedscanning && oldpatmode == patmode::In_Place && patrolMode != patmode::In_Place;
     if (goingToCheck || goingHome) return kGoingToPoint;
+    if (patrolMode == patmode::In_Place) return kIdleInPlace;
     if (IsRoutineRunning("IdleInWandering")) return kPausing;
     // Waypoints without points, or a wander point not found yet, leave the AI idling.
     const bool moving = !waypointSwitch || !wanderingSwitch;
-    if (patrolMode == patmode::In_Place || (isIdle && !moving)) return kIdleInPlace;
-    return kPatrolling;
+    return isIdle && !moving ? kIdleInPlace : kPatrolling;
 }
 
 void AdvancedAiEnemy::RecordSituation() {

@@ -17,18 +17,6 @@ gloam::Component* ComponentNamed(const gloam::SceneObject& object, std::string_v
     return nullptr;
 }
 
-// A controller of a later kind is told through its description: its "other" field takes the
-// collider, then its method `operation` runs.
-void Relay(gloam::Component& ai, gloam::Collider& other, std::string_view operation) {
-    gloam::FieldRef field{gloam::FieldKind::Bool, nullptr};
-    if (gloam::FindFieldByPath([&ai](gloam::Schema& s) { ai.Describe(s); }, "other", field) &&
-        field.kind == gloam::FieldKind::Ref && field.ops->accepts(&other))
-        field.SetRef(other.GetHandle());
-    const gloam::TypeInfo& type = ai.Type();
-    type.EnsureTables(ai);
-    if (const auto* method = type.FindMethod(gloam::InternName(operation))) method->call(ai);
-}
-
 }  // namespace
 
 void Detectable::Describe(gloam::Schema& s) {
@@ -44,6 +32,24 @@ void IdleSphere::Describe(gloam::Schema& s) {
 
 void IdleSphere::OnStart() { FindAi(); }
 
+// A controller of a later kind is told through its description: its "other" field takes the
+// collider, then its method `operation` runs. Both are looked up once per controller and operation.
+void IdleSphere::Relay(gloam::Component& ai, gloam::Collider& other, Call& call, std::string_view operation) {
+    if (!ai.Started()) return;
+    if (call.ai != &ai) {
+        call = {&ai, {gloam::FieldKind::Bool, nullptr}, nullptr};
+        gloam::FieldRef field{gloam::FieldKind::Bool, nullptr};
+        if (gloam::FindFieldByPath([&ai](gloam::Schema& s) { ai.Describe(s); }, "other", field) &&
+            field.kind == gloam::FieldKind::Ref)
+            call.other = field;
+        const gloam::TypeInfo& type = ai.Type();
+        type.EnsureTables(ai);
+        call.method = type.FindMethod(gloam::InternName(operation));
+    }
+    if (call.other.ptr && call.other.ops->accepts(&other)) call.other.SetRef(other.GetHandle());
+    if (call.method) call.method->call(ai);
+}
+
 bool IdleSphere::FindAi() {
     looked_ = true;
     const gloam::Transform* parent = GetTransform().Parent();
@@ -58,29 +64,33 @@ bool IdleSphere::FindAi() {
 }
 
 // Reports can come in the physics steps before the relay's first frame (the sphere is built during
-// its AI's set-up), so the parent is looked at on the first report too.
+// its AI's set-up), so the parent is looked at on the first report too. A sphere copied with its AI
+// reports before that copy has set itself up (or for good, while the copy stays disabled): an AI is
+// told only once it has started.
 void IdleSphere::OnTriggerStay(gloam::Collider& other) {
     if (!looked_) FindAi();
     if (AdvancedAiEnemy* enemy = AiEnemy.Get()) {
+        if (!enemy->Started()) return;
         enemy->other = &other;
         enemy->TriggerStay();
     } else if (gloam::Component* aggressive = AiAggressive.Get()) {
-        Relay(*aggressive, other, "TriggerStay");
+        Relay(*aggressive, other, stay_, "TriggerStay");
     } else if (gloam::Component* passive = AiPassive.Get()) {
-        Relay(*passive, other, "TriggerStay");
+        Relay(*passive, other, stay_, "TriggerStay");
     } else if (gloam::Component* defender = AiDefender.Get()) {
-        Relay(*defender, other, "TriggerStay");
+        Relay(*defender, other, stay_, "TriggerStay");
     }
 }
 
 void IdleSphere::OnTriggerLeave(gloam::Collider& other) {
     if (!looked_) FindAi();
     if (AdvancedAiEnemy* enemy = AiEnemy.Get()) {
+        if (!enemy->Started()) return;
         enemy->other = &other;
         enemy->TriggerExit();
     } else if (gloam::Component* aggressive = AiAggressive.Get()) {
-        Relay(*aggressive, other, "TriggerExit");
+        Relay(*aggressive, other, exit_, "TriggerExit");
     } else if (gloam::Component* passive = AiPassive.Get()) {
-        Relay(*passive, other, "TriggerExit");
+        Relay(*passive, other, exit_, "TriggerExit");
     }
 }

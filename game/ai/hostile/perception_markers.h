@@ -1,6 +1,9 @@
 #pragma once
 
+#include <string_view>
+
 #include "engine/core/component.h"
+#include "engine/core/type_registry.h"
 
 namespace gloam {
 class Collider;
@@ -42,7 +45,18 @@ public:
     void OnTriggerLeave(gloam::Collider& other) override;
 
 private:
+    // What telling one later controller takes: its "other" field and its method.
+    struct Call {
+        const gloam::Component* ai = nullptr;
+        gloam::FieldRef other{gloam::FieldKind::Bool, nullptr};
+        const gloam::TypeInfo::MethodEntry* method = nullptr;
+    };
+
     // Stores the first AI kind on the parent into its field; false when the parent has none.
     bool FindAi();
+    void Relay(gloam::Component& ai, gloam::Collider& other, Call& call, std::string_view operation);
+
     bool looked_ = false;
+    Call stay_;
+    Call exit_;
 };

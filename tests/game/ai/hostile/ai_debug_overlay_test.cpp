@@ -99,7 +99,8 @@ TEST_F(AiOverlayTest, EachAiShowsItsRangesPathAndSituationWhileTheOverlayIsOn) {
                 ++labels;
                 EXPECT_EQ(text.text, ai->Situation());
             }
-        EXPECT_EQ(labels, ai->Situation().empty() ? 0 : 1) << ai->Owner().Name();
+        EXPECT_FALSE(ai->Situation().empty()) << ai->Owner().Name();
+        EXPECT_EQ(labels, 1) << ai->Owner().Name();
     }
 
     draw->SetOn(false);

@@ -174,7 +174,10 @@ TEST_F(HostileSetupTest, TheTargetIsAssignedOrFoundByTagAndMarkedDetectableWithT
 }
 
 TEST_F(HostileSetupTest, TheTriggerSphereIsAKinematicRelayThatRaysPassThroughAndACopyRebuildsIt) {
-    Play(Player() + ", " + Monster(R"({"navigationRanges": {"goIdleRadius": 12}})"));
+    content.Write("templates/Monster.json", Monster(R"({"navigationRanges": {"goIdleRadius": 12}})"));
+    Play(Player() + ", " + Monster(R"({"navigationRanges": {"goIdleRadius": 12}})") +
+         R"(, {"name": "Twin A", "template": "Monster", "position": [40, 0, 0]},
+             {"name": "Twin B", "template": "Monster", "position": [-40, 0, 0]})");
     gloam::SceneObject& monster = Object("Monster");
     Step();
 
@@ -197,17 +200,26 @@ TEST_F(HostileSetupTest, TheTriggerSphereIsAKinematicRelayThatRaysPassThroughAnd
         EXPECT_EQ(ai.GetComponent<AdvancedAiEnemy>()->bot.Get(), ai.GetTransform().Child(0));
     };
     expectOneSphere(monster);
+    // Two instances of one template: each instance builds its own.
+    expectOneSphere(Object("Twin A"));
+    expectOneSphere(Object("Twin B"));
     // Inside the sphere, straight up: nothing but the sphere is there, and rays do not see it.
     EXPECT_FALSE(gloam::Physics::Raycast(gloam::Vec3(0, 5, 0), gloam::kUp, nullptr, 100.0f));
 
     gloam::SceneObject& copy = gloam::Instantiate(monster, gloam::Vec3(30, 0, 0), gloam::kIdentity);
     EXPECT_EQ(ChildrenNamed(copy, "TriggerSphere").size(), 1u);  // copied with the rest
+    // A copy whose AI is disabled does not set itself up, but the sphere it was copied with still
+    // reports (reports reach disabled components): an AI that has not set itself up is told nothing.
+    copy.GetComponent<AdvancedAiEnemy>()->SetEnabled(false);
+    Step(3);
+    EXPECT_FALSE(copy.GetComponent<AdvancedAiEnemy>()->other);
+    copy.GetComponent<AdvancedAiEnemy>()->SetEnabled(true);
     Step(2);
     expectOneSphere(copy);
     expectOneSphere(monster);
     EXPECT_NE(copy.GetComponent<AdvancedAiEnemy>()->triggerChil.Get(), monster.GetComponent<AdvancedAiEnemy>()->triggerChil.Get());
     // The copy's old sphere is gone, not left loose in the scene.
-    EXPECT_EQ(World().FindObjectsOfType<IdleSphere>().size(), 2u);
+    EXPECT_EQ(World().FindObjectsOfType<IdleSphere>().size(), 4u);
 }
 
 TEST_F(HostileSetupTest, TheAgentTheSourceAndTheHitBodyTakeTheParameters) {
@@ -317,6 +329,28 @@ TEST_F(HostileSetupTest, OnlyTheNoiseMakersPresentAtSetUpAreHeardAndTheTargetsSo
     EXPECT_EQ(Ai().audioC.size(), 2u);
     EXPECT_FALSE(Ai("Deaf").audioS);
     EXPECT_TRUE(Ai("Deaf").audioC.empty());
+}
+
+TEST_F(HostileSetupTest, VolumesAndTheQuietestHeardVolumeMustLieWithinZeroAndOne) {
+    const struct {
+        const char* fields;
+        const char* refused;  ///< the field named in the load error, or nullptr
+    } cases[] = {
+        {R"({"soundsVolume": {"alertVolume": 1, "idleVolume": 0}, "navigationRanges": {"hearVolumeMin": 0.9}})", nullptr},
+        {R"({"soundsVolume": {"alertVolume": 1.5}})", "AdvancedAiEnemy.soundsVolume.alertVolume"},
+        {R"({"navigationRanges": {"hearVolumeMin": -0.1}})", "AdvancedAiEnemy.navigationRanges.hearVolumeMin"},
+        // The audible range is a distance, not a volume.
+        {R"({"soundsVolume": {"_maxDistance": 60}})", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fields);
+        runtime.reset();
+        log.Clear();
+        Scene("Arena", std::string(R"({"layers": )") + kLayers + R"(, "objects": [)" + Monster(c.fields) + "]}");
+        Start();
+        EXPECT_EQ(runtime->LoadScene("Arena"), c.refused == nullptr);
+        if (c.refused) EXPECT_TRUE(log.Contains(std::string(c.refused) + ": expected a number from 0.0 to 1.0"));
+    }
 }
 
 // Stand-ins for the controllers that come later, registered under their names for these tests only.
