@@ -12,15 +12,6 @@ namespace {
 class CleanupTest : public CombatTest {
 protected:
     CleanupTest() { StartArena(); }
-
-    // Frames of 0.02 s until no object of that name is left, at most `limit`; -1 when it stays.
-    int FramesUntilGone(const char* name, int limit) {
-        for (int frame = 1; frame <= limit; ++frame) {
-            Step();
-            if (!Exists(name)) return frame;
-        }
-        return -1;
-    }
 };
 
 TEST_F(CleanupTest, ARagdollGoesItsLifetimeAfterItsDeathClipEndsOrAfterItAppears) {

@@ -78,6 +78,14 @@ protected:
     }
     // Whether an object of that name is in the world and not on its way out at this frame's end.
     bool Exists(const std::string& name) { return World().Find(name) != nullptr; }
+    // Frames of kDt until no object of that name is left, at most `limit`; -1 when it stays.
+    int FramesUntilGone(const char* name, int limit) {
+        for (int frame = 1; frame <= limit; ++frame) {
+            Step();
+            if (!Exists(name)) return frame;
+        }
+        return -1;
+    }
 };
 
 }  // namespace combat_test

@@ -40,6 +40,12 @@ protected:
         content.Write("templates/Sparks.json", R"({"name": "Sparks", "components": [
             {"type": "ParticleSystem", "fields": {"looping": true, "duration": 0.2, "emissionRate": 50,
                                                   "startLifetime": 0.3}}]})");
+        StartWithAssets();
+    }
+
+    // A fresh run (a table's next case) with the sound and the picture in its world.
+    void StartWithAssets() {
+        runtime.reset();
         StartArena();
         auto clip = std::make_unique<gloam::AudioClip>();
         clip->MakeSilent(0.5f, 1000);
@@ -77,14 +83,6 @@ protected:
         box.size = size;
         return box;
     }
-    // Frames until no object of that name is left, at most `limit`; -1 when it stays.
-    int FramesUntilGone(const char* name, int limit) {
-        for (int frame = 1; frame <= limit; ++frame) {
-            Step();
-            if (!Exists(name)) return frame;
-        }
-        return -1;
-    }
     int DecalCount() {
         gloam::SceneObject* decals = World().Find(Projectile::kDecalsName);
         return decals ? static_cast<int>(decals->GetTransform().ChildCount()) : 0;
@@ -109,9 +107,8 @@ TEST_F(ProjectileTest, AShotEndsOnTheFirstReceiverItStrikesWithOneMessage) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        runtime.reset();
         Received().clear();
-        StartArena();
+        StartWithAssets();
         gloam::SceneObject& target = Player();
         if (c.health) target.AddComponent<PlayerHealth>();
         if (c.sting) target.AddComponent<StingReceiver>();
@@ -145,9 +142,8 @@ TEST_F(ProjectileTest, AnAiByItsRegisteredNameOrAHeadGetsGotHitAndAHeadKillsItsO
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.controller) + (c.head ? " head" : ""));
-        runtime.reset();
         Received().clear();
-        StartArena();
+        StartWithAssets();
         gloam::SceneObject& npc = Make("Npc", {0, 0, 5});
         Add(npc, c.controller);
         if (c.head) Box(Projectile::kHeadColliderName, {0, 1, 5}, {0.3f, 0.3f, 0.3f}, &npc).Owner().AddComponent<HeadCollider>();
