@@ -41,7 +41,7 @@ constexpr int kPlayerLayer = 8;
 constexpr int kWallLayer = 9;
 constexpr LayerMaskBits kPlayerMask = 1u << kPlayerLayer;
 constexpr LayerMaskBits kWallMask = 1u << kWallLayer;
-constexpr int kWarmUpSteps = 50;
+constexpr int kWarmUpSteps = 100;
 
 RuntimeOptions EmptyContent() {
     RuntimeOptions options;
@@ -237,6 +237,8 @@ void BM_AiPhysicsStep(benchmark::State& state) {
     for (auto _ : state) level.world.RunPhysicsStep();
     const double steps = static_cast<double>(state.iterations());
     state.counters["allocs/step"] = static_cast<double>(Allocations() - before) / steps;
+    // What the library keeps for the level: each pair a contact and an algorithm from its pools.
+    state.counters["pairs"] = PhysicsSystem::Of(level.world)->Library().world.getPairCache()->getNumOverlappingPairs();
     state.counters["ns/monster/step"] =
         benchmark::Counter(steps * count * 1e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }

@@ -8,17 +8,6 @@
 #include "engine/physics/colliders.h"
 #include "game/ai/hostile/advanced_ai_enemy.h"
 
-namespace {
-
-// The component of the registered type `typeName` on `object`, or nullptr.
-gloam::Component* ComponentNamed(const gloam::SceneObject& object, std::string_view typeName) {
-    for (const auto& c : object.Components())
-        if (c->TypeName() == typeName) return c.get();
-    return nullptr;
-}
-
-}  // namespace
-
 void Detectable::Describe(gloam::Schema& s) {
     s.Field("detectable", detectable);
 }
@@ -56,9 +45,9 @@ bool IdleSphere::FindAi() {
     if (!parent) return false;
     const gloam::SceneObject& owner = parent->Owner();
     if (auto* enemy = owner.GetComponent<AdvancedAiEnemy>()) AiEnemy = enemy;
-    else if (auto* aggressive = ComponentNamed(owner, "AdvancedAiNpcAggressive")) AiAggressive = aggressive;
-    else if (auto* passive = ComponentNamed(owner, "AdvancedAiNpcPassive")) AiPassive = passive;
-    else if (auto* defender = ComponentNamed(owner, "AdvancedAiDefender")) AiDefender = defender;
+    else if (auto* aggressive = owner.GetComponentByTypeName("AdvancedAiNpcAggressive")) AiAggressive = aggressive;
+    else if (auto* passive = owner.GetComponentByTypeName("AdvancedAiNpcPassive")) AiPassive = passive;
+    else if (auto* defender = owner.GetComponentByTypeName("AdvancedAiDefender")) AiDefender = defender;
     else return false;
     return true;
 }

@@ -20,9 +20,13 @@
 #include "engine/navigation/navigation.h"
 #include "game/ai/hostile/advanced_ai_enemy.h"
 #include "game/ai/hostile/perception_markers.h"
-#include "tests/game/ai/hostile/sight_arena.h"
+#include "tests/game/game_test_support.h"
 
 namespace game_test {
+
+// Layer 8 holds the player, layer 9 the walls.
+inline constexpr int kPlayerMask = 1 << 8;
+inline constexpr int kWallMask = 1 << 9;
 
 // The model's clips: idle and walk loops of a second, a run, a one-second jump, a hit.
 inline std::string ArenaModel() {
@@ -61,10 +65,10 @@ inline std::string ArenaWaypoints(const std::vector<std::string>& points) {
     return R"({"name": "WP_Group1", "children": [)" + children + "]}";
 }
 
-// The sight tests' arena with a floor of any size, the navigation mesh built from the floor alone,
-// and the trace kept.
-class HostileArena : public hostile_test::SightArena {
+class HostileArena : public GameTest {
 protected:
+    HostileArena() { content.Write("build.json", R"({"scenes": ["Arena"]})"); }
+
     // Loads the floor (`floorSize` metres square, its top at y = 0) and the objects, keeps the trace
     // and runs the first frame, in which every AI sets itself up.
     void Play(const std::string& objects, float floorSize = 60.0f) {
@@ -80,6 +84,12 @@ protected:
         Step();
     }
 
+    gloam::SceneObject& Object(const std::string& path) {
+        gloam::SceneObject* o = World().Find(path);
+        if (!o) throw std::runtime_error("no object " + path);
+        return *o;
+    }
+    AdvancedAiEnemy& Ai(const std::string& name = "Monster") { return *Object(name).GetComponent<AdvancedAiEnemy>(); }
     gloam::Transform& PlayerAt(gloam::Vec3 at) {
         gloam::Transform& t = Object("Player").GetTransform();
         t.SetPosition(at);

@@ -1,8 +1,8 @@
 #pragma once
 
-// What the hostile AI's sight and pursuit tests put in the arena level: the player on layer 8, walls
-// on layer 9 (the AI's view obstruction) and other creatures on layer 10 (its second targets).
-// Monsters stand at the origin looking along +Z unless placed elsewhere.
+// A walled floor for the hostile AI's pursuit and sight tests: a 60 m floor with a navigation mesh,
+// the player on layer 8, walls on layer 9 (the AI's view obstruction) and other creatures on layer
+// 10 (its second targets). Monsters stand at the origin looking along +Z unless placed elsewhere.
 
 #include <string>
 
@@ -11,7 +11,7 @@
 #include "engine/core/transform.h"
 #include "engine/navigation/navigation.h"
 #include "game/ai/hostile/advanced_ai_enemy.h"
-#include "tests/game/ai/hostile/hostile_arena.h"
+#include "tests/game/game_test_support.h"
 
 namespace hostile_test {
 
@@ -64,10 +64,25 @@ inline std::string Creature(const std::string& name, gloam::Vec3 at, const std::
            extra + "]}";
 }
 
-// The shared arena level (its floor and navigation mesh, finding objects and AIs by name), with the
-// look-ups these tests add.
-class SightArena : public game_test::HostileArena {
+class SightArena : public game_test::GameTest {
 protected:
+    SightArena() { content.Write("build.json", R"({"scenes": ["Arena"]})"); }
+
+    // Loads the floor and `objects` and runs the first frame, in which every AI sets itself up.
+    void Play(const std::string& objects) {
+        Scene("Arena", R"({"layers": {"8": "Player", "9": "Walls", "10": "Creatures"}, "objects": [
+            {"name": "Floor", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "fields": {"size": [60, 1, 60]}}]},
+            )" + objects + "]}");
+        Start();
+        ASSERT_TRUE(runtime->LoadScene("Arena"));
+        Step();
+    }
+    gloam::SceneObject& Object(const std::string& path) {
+        gloam::SceneObject* o = World().Find(path);
+        if (!o) throw std::runtime_error("no object " + path);
+        return *o;
+    }
+    AdvancedAiEnemy& Ai(const std::string& name = "Monster") { return *Object(name).GetComponent<AdvancedAiEnemy>(); }
     gloam::NavAgent& AgentOf(const std::string& name = "Monster") { return *Ai(name).Agent(); }
     gloam::Transform& PlayerT() { return Object("Player").GetTransform(); }
     bool Playing(const std::string& clip, const std::string& monster = "Monster") {

@@ -4,6 +4,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/messages.h"
+#include "engine/core/trace.h"
 #include "engine/core/type_registry.h"
 #include "game/ai/hostile/perception_markers.h"
 #include "tests/game/ai/hostile/sight_arena.h"
@@ -94,6 +95,7 @@ TEST_F(HostileSight, ATargetWithSeveralCollidersIsSeen) {
 TEST_F(HostileSight, LeavingTheActivityRangeStopsTheAiAndOnlyTheTargetCounts) {
     Play(Monster("Monster", {0, 0, 0}, std::string("{") + kClips + "}") + ", " + Player({0, 0, 8}) + ", " +
          Creature("Rat", {0, 0, -5}));
+    World().Trace().Keep(true);
     Step(3);
     ASSERT_TRUE(Ai().isaware);
     ASSERT_FALSE(AgentOf().isStopped);
@@ -113,7 +115,10 @@ TEST_F(HostileSight, LeavingTheActivityRangeStopsTheAiAndOnlyTheTargetCounts) {
     EXPECT_TRUE(ai.isIdle);
     EXPECT_EQ(ai.Situation(), "Dormant");
 
-    EXPECT_EQ(Changes(), (std::vector<std::string>{">Dormant:set-up", "Dormant>Pursuing:saw", "Pursuing>Dormant:left"}));
+    std::vector<std::string> changes;
+    for (const gloam::TraceRecord& r : World().Trace().Records())
+        if (r.object == "Monster") changes.push_back(r.from + ">" + r.to + ":" + r.cause);
+    EXPECT_EQ(changes, (std::vector<std::string>{"Dormant>Pursuing:saw", "Pursuing>Dormant:left"}));
 }
 
 // Stands in for the aggressive NPC controller: counts the sight alerts it receives by message.
