@@ -530,6 +530,12 @@ void World::QueueDestroy(T& target, bool isObject, float delay) {
     destroyQueue_.push_back({target.GetHandle(), isObject});
 }
 
+bool World::DestroyDue(const SceneObject& object) const {
+    for (const Transform* t = &object.transform_; t; t = t->Parent())
+        if (DestroyDue(t->Owner().destroyAt_)) return true;
+    return false;
+}
+
 void World::Destroy(SceneObject& object, float delay) { QueueDestroy(object, true, delay); }
 
 void World::Destroy(Component& component, float delay) { QueueDestroy(component, false, delay); }

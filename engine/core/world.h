@@ -178,14 +178,15 @@ public:
     void RunDestruction();
     void SendApplicationPause(bool paused);
 
-    // Reports from platform systems to every component of an active object, enabled or not.
+    // Reports from platform systems to every component of an active object, enabled or not, except
+    // what is about to be destroyed.
     template <class F>
     void Report(SceneObject& object, const char* callback, F&& call) {
-        if (!object.activeInHierarchy_ || object.destroying_) return;
+        if (!object.activeInHierarchy_ || object.destroying_ || DestroyDue(object)) return;
         const std::size_t n = object.components_.size();
         for (std::size_t i = 0; i < n && object.activeInHierarchy_; ++i) {
             Component* c = object.components_[i].get();
-            if (c->destroying_ || !c->created_) continue;
+            if (c->destroying_ || !c->created_ || DestroyDue(c->destroyAt_)) continue;
             try {
                 call(*c);
             } catch (...) {
@@ -194,6 +195,12 @@ public:
         }
     }
     static void ReportCallbackError(const Component& c, const char* callback);
+    // Whether a requested destruction of the object (or of an ancestor, which takes it along), or
+    // of the component or its object, is due at this frame's end. Destruction waits for the end of
+    // the frame, but what is about to go hears no more reports meanwhile: a volume that removed
+    // itself in one physics step is silent in the frame's later steps.
+    bool DestroyDue(const SceneObject& object) const;
+    bool DestroyDue(const Component& c) const { return DestroyDue(c.destroyAt_) || DestroyDue(*c.owner_); }
 
     // Scenes: requests take effect at the end of the frame.
     const SceneInfo& ActiveScene() const { return activeScene_; }
@@ -301,6 +308,7 @@ private:
     void SyncLive(Component& c);
     void BecameLive(Component& c);
     void BecameDead(Component& c);
+    bool DestroyDue(double at) const { return at >= 0.0 && at <= time_.time + kTimeEpsilon; }
     template <class T>
     void QueueDestroy(T& target, bool isObject, float delay);
     void DestroyNow(SceneObject& object);

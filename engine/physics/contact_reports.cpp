@@ -107,12 +107,13 @@ void PhysicsSystem::GatherAndReport() {
 
 // Delivery, after the gathering: a collider taken out of the world by an earlier report of this step
 // (disabled, deactivated, destroyed) has its pairs dropped and gets no further reports, leave
-// included.
+// included. One whose destruction is due at the frame's end is still in the world until then, but
+// its pairs report nothing more, in this step or in the frame's later ones.
 void PhysicsSystem::DeliverReports() {
     PairState& state = *pairs_;
-    auto live = [](Handle h) {
+    auto live = [this](Handle h) {
         auto* c = static_cast<Collider*>(ObjectTable::Lookup(h));
-        return c && c->registered_ ? c : nullptr;
+        return c && c->registered_ && !world_.DestroyDue(*c) ? c : nullptr;
     };
     for (std::size_t i = 0; i < state.changes.size(); ++i) {
         const PairState::Change e = state.changes[i];

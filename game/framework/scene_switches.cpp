@@ -46,10 +46,14 @@ bool IsTagged(const gloam::Collider& collider, std::string_view tag) {
 
 void ActOnceOnActivation::OnEnable() {
     if (acted_) return;
-    acted_ = true;
+    acted_ = removes_ == Removes::Component || removes_ == Removes::Object;
     Act();
-    if (removes_ == Removes::Object) gloam::Destroy(Owner());
-    else gloam::Destroy(*this);
+    switch (removes_) {
+        case Removes::Component: gloam::Destroy(*this); break;
+        case Removes::Object: gloam::Destroy(Owner()); break;
+        case Removes::DeactivatesObject: Owner().SetActive(false); break;
+        case Removes::DisablesComponent: SetEnabled(false); break;
+    }
 }
 
 }  // namespace CorvaneFramework

@@ -61,9 +61,11 @@ bool IsTagged(const gloam::Collider& collider, std::string_view tag);
 // and then removes itself (or its whole object), so that activating the object again does nothing.
 // Removal is deferred to the end of the frame; a deactivation and re-activation before then does
 // not act a second time either.
+// Instead of removing anything it may take itself out of play: deactivate its object or disable
+// itself. Then it acts once per activation: again whenever another script brings it back.
 class ActOnceOnActivation : public gloam::Component {
 public:
-    enum class Removes { Component, Object };
+    enum class Removes { Component, Object, DeactivatesObject, DisablesComponent };
 
     void OnEnable() final;
 

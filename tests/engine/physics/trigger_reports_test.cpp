@@ -119,18 +119,83 @@ TEST_F(TriggerReports, DestroyingAColliderInsideReportsNoLeave) {
     PhysicsBody& mover = Mover("Mover", {0, 0, 0});
     StepPhysics();
     Journal::Clear();
-    // Destruction takes effect at the end of the frame, so that frame's step still sees the mover.
+    // Destruction takes effect at the end of the frame; that frame's step already reports nothing
+    // of the mover, and nothing ends later.
     Destroy(mover.Owner());
     StepPhysics(2);
-    EXPECT_EQ(Journal::Take(), (std::vector<std::string>{"Volume.OnTriggerStay(Mover)", "Mover.OnTriggerStay(Volume)"}));
+    EXPECT_TRUE(Journal::Take().empty());
     Mover("Second", {0, 0, 0});
     StepPhysics();
     Journal::Clear();
     Destroy(volume.Owner());
     StepPhysics(2);
-    EXPECT_FALSE(Journal::Has("Second.OnTriggerLeave(Volume)"));
-    EXPECT_EQ(Journal::Count("Second.OnTriggerStay(Volume)"), 1);
+    EXPECT_TRUE(Journal::Take().empty());
+    // A destruction that is not yet due leaves the reports as they were until it is.
+    PhysicsBody& third = Mover("Third", {0.2f, 0, 0});
+    Recording(Box("Late", {0, 0, 0}, {2, 2, 2}, true));
+    StepPhysics();
+    Journal::Clear();
+    Destroy(third.Owner(), 2 * kDt);
+    StepPhysics();
+    EXPECT_TRUE(Journal::Has("Late.OnTriggerStay(Third)"));
+    Journal::Clear();
+    StepPhysics(2);
+    EXPECT_FALSE(Journal::Has("Late.OnTriggerStay(Third)"));
 }
+
+// A volume that destroys something in its first stay report, in a frame of three physics steps: what
+// is being destroyed hears nothing more in that frame's later steps, though it goes only at the frame's
+// end. (A one-shot trigger that removes its object must not fire again in the next step.)
+enum class DestroyInStay { OwnObject, ItsParent, TheComponent };
+
+std::string DestroyInStayName(const ::testing::TestParamInfo<DestroyInStay>& info) {
+    switch (info.param) {
+        case DestroyInStay::OwnObject: return "OwnObject";
+        case DestroyInStay::ItsParent: return "ItsParent";
+        case DestroyInStay::TheComponent: return "TheComponent";
+    }
+    return "Unknown";
+}
+
+class TriggerDestroyedInAStep : public PhysicsTest, public ::testing::WithParamInterface<DestroyInStay> {};
+
+TEST_P(TriggerDestroyedInAStep, HearsNothingInTheFramesLaterSteps) {
+    struct DestroyOnStay : Component {
+        DestroyInStay what = DestroyInStay::OwnObject;
+        void OnTriggerStay(Collider& other) override {
+            Journal::Add("Destroyer.OnTriggerStay(" + other.Owner().Name() + ")");
+            switch (what) {
+                case DestroyInStay::OwnObject: Destroy(Owner()); break;
+                case DestroyInStay::ItsParent: Destroy(Owner().GetTransform().Parent()->Owner()); break;
+                case DestroyInStay::TheComponent: Destroy(*this); break;
+            }
+        }
+    };
+    SceneObject& cutscene = Make("Cutscene");
+    BoxCollider& volume = Solid<BoxCollider>("Volume", {0, 0, 0}, &cutscene);
+    volume.size = {2, 2, 2};
+    volume.isTrigger = true;
+    volume.Owner().AddComponent<DestroyOnStay>().what = GetParam();
+    Mover("Mover", {0, 0, 0});
+    StepPhysics();  // the enter
+    Journal::Clear();
+    ASSERT_EQ(world.Clock().fixedDeltaTime, kDt);
+    Step(1, 3 * kDt);
+    EXPECT_EQ(Journal::Count("Destroyer.OnTriggerStay(Mover)"), 1);
+    // Only the component went: its object's collider is still there and still reported.
+    const bool objectGoes = GetParam() != DestroyInStay::TheComponent;
+    EXPECT_EQ(Journal::Count("Mover.OnTriggerStay(Volume)"), objectGoes ? 1 : 3);
+    Journal::Clear();
+    Step(1, 3 * kDt);
+    EXPECT_EQ(Journal::Count("Destroyer.OnTriggerStay(Mover)"), 0);
+    EXPECT_EQ(Journal::Count("Mover.OnTriggerStay(Volume)"), objectGoes ? 0 : 3);
+    EXPECT_FALSE(Journal::Has("Mover.OnTriggerLeave(Volume)"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TriggerDestroyedInAStep,
+                         ::testing::Values(DestroyInStay::OwnObject, DestroyInStay::ItsParent,
+                                           DestroyInStay::TheComponent),
+                         DestroyInStayName);
 
 TEST_F(TriggerReports, AReportThatDisablesTheOtherColliderStopsItsReports) {
     // The volume's own reaction to an enter switches the mover's collider off before the mover is told.
