@@ -8,8 +8,8 @@ namespace gloam {
 class AnimationController;
 }
 
-// Placed in the scene that a pickup cutscene leads into: gives the player's first-person controller back
-// before its first frame, then removes itself.
+// Placed in a scene after a cutscene that left the player frozen: gives the first-person controller of
+// the object tagged "Player" back before its first frame, then removes itself.
 class PlayerFlashLightAfterCutSix : public gloam::Component {
 public:
     void Describe(gloam::Schema& s) override;

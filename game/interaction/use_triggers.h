@@ -13,6 +13,11 @@ class Collider;
 // component (which acts on a press over the object), plays the highlight's blinking state and enables
 // the player's Use gesture. Leaving the volume, or a time scale of exactly 0, disarms all three.
 //
+// A press reaches the interactable through the volume: while armed the player's camera is inside it,
+// and a ray that starts inside a volume does not stop at it. The volume must sit on a layer that the
+// player's layer meets (not "Ignore Raycast" in scenes that make the player ignore it), or the player
+// never enters it.
+//
 // Arming runs in every physics step the player stays inside, so after a pause the player is armed
 // again in the first step after play resumes, without leaving the volume. For the same reason a use
 // component destroys its trigger volume before it disarms itself.

@@ -1,6 +1,6 @@
 #pragma once
 
-// A small level for the interaction tests: a floor, a camera tagged "MainCamera" at the origin
+// A small level for the interaction tests: a floor, a camera tagged "MainCamera" above the origin
 // looking down +Z with the pointer in the middle of the screen, so that a press lands on whatever
 // stands straight ahead at kAhead, and the player (tag "Player": a character controller, its legs,
 // its Use gesture, a body controller, a camera object with its own animation and sound, a hand tagged
@@ -53,7 +53,7 @@ protected:
         auto& floor = Object("Floor").AddComponent<gloam::BoxCollider>();
         floor.size = {60, 1, 60};
         floor.GetTransform().SetPosition({0, -0.5f, 0});
-        Object("Camera", true, "MainCamera");
+        Object("Camera", true, "MainCamera").GetTransform().SetPosition({0, kAhead.y, 0});
 
         player = &Object("Player", true, "Player");
         player->GetTransform().SetPosition(kOutside);
@@ -99,8 +99,9 @@ protected:
         component.SetEnabled(false);
         return component;
     }
-    // A trigger volume around kAhead with the trigger T; on "Ignore Raycast", as scenes put them, so
-    // that presses go through it to the interactable.
+    // A trigger volume around kAhead with the trigger T. The test's camera stays outside it, where a
+    // ray would stop at it, so it goes on "Ignore Raycast" to let presses through to the interactable
+    // (in a level the player's camera is inside the volume, which a ray passes from within).
     template <class T>
     T& Volume(const std::string& name = "Trigger") {
         gloam::SceneObject& o = Object(name);
