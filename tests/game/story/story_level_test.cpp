@@ -19,6 +19,7 @@
 #include "engine/physics/first_person_controller.h"
 #include "engine/runtime/input_script.h"
 #include "engine/runtime/runtime.h"
+#include "engine/ui/widgets.h"
 #include "tests/engine/assets/content_test_support.h"
 
 namespace story_level_test {
@@ -30,9 +31,9 @@ using gloam::Ref;
 using gloam::SceneObject;
 constexpr float kDt = 0.02f;
 
-class StoryLevel : public ::testing::Test {
+class StoryScene : public ::testing::Test {
 protected:
-    StoryLevel() {
+    void Play(const std::string& scene, const std::string& script) {
         gloam::RuntimeOptions options = content_test::OptionsFor(GLOAM_SOURCE_CONTENT);
         options.configDir = out_.Path() / "config";
         options.dataDir = out_.Path() / "data";
@@ -40,9 +41,9 @@ protected:
         options.bootHooks = true;
         runtime_.emplace(options);
         runtime_->Boot();
-        if (!runtime_->LoadScene("StoryLevel")) throw std::runtime_error("StoryLevel did not load");
-        runtime_->GetInput().SetScript(gloam::LoadInputScript(fs::path(GLOAM_SOURCE_CONTENT) / "story_level_input.json"));
-        // Most of the chain starts inactive, where finding by name does not look: every object is
+        if (!runtime_->LoadScene(scene)) throw std::runtime_error(scene + " did not load");
+        runtime_->GetInput().SetScript(gloam::LoadInputScript(fs::path(GLOAM_SOURCE_CONTENT) / script));
+        // Most of a chain starts inactive, where finding by name does not look: every object is
         // kept by its name now (the names the test asks for are unique in the level).
         for (SceneObject* root : runtime_->GetWorld().Roots()) Keep(*root);
     }
@@ -69,6 +70,7 @@ protected:
         SceneObject* player = Object("Player").Get();
         return player && player->ActiveInHierarchy() && player->GetComponent<gloam::FirstPersonController>()->Enabled();
     }
+    std::string Text(const std::string& name) { return Object(name)->GetComponent<gloam::Text>()->text; }
     std::string Complaints() const {
         std::string text;
         for (const auto& line : log_.Lines())
@@ -90,7 +92,8 @@ private:
     std::set<std::string> ambiguous_;
 };
 
-TEST_F(StoryLevel, TheScriptPlaysTheChainFromTheLockedDoorToTheExit) {
+TEST_F(StoryScene, TheLevelPlaysItsChainFromTheLockedDoorToTheExit) {
+    Play("StoryLevel", "story_level_input.json");
     // The player starts under the bird's line, which goes for good when they walk on.
     RunTo(0.1);
     EXPECT_TRUE(Active("Bird Line"));
@@ -209,6 +212,56 @@ TEST_F(StoryLevel, TheScriptPlaysTheChainFromTheLockedDoorToTheExit) {
               R"({"event":"load_level","parameters":{"level_num":"StoryLevel"}})" "\n"
               R"({"event":"level_trigger","parameters":{"level_num":"StoryLevel","id":"story_cut_one"}})" "\n"
               R"({"event":"finish_level","parameters":{"level_num":"StoryLevel","complete":true}})" "\n");
+    EXPECT_EQ(Complaints(), "");
+}
+
+// The valley: the objective display's labels are written as the player finds the bodies, the
+// companion speaks until the player walks on, and the creature in the way is kicked by a run.
+TEST_F(StoryScene, TheValleyWritesItsObjectivesAsThePlayerFindsTheBodies) {
+    Play("StoryValley", "story_valley_input.json");
+    RunTo(1.0);
+    EXPECT_EQ(Text("Quest Text"), "Objective (s):\n\n1. Find Fenna.");
+    EXPECT_TRUE(Active("Invisible Stone"));
+
+    // Fenna's body: the next searches, the music for the ambience, the blocker gone, her cut shown.
+    RunTo(2.5);
+    EXPECT_EQ(Text("Quest Text"), "Objective (s):\n\n1. Find Zub.");
+    EXPECT_EQ(Text("Quest Part Two Text"), "2. Find Brolli.\n3. Find Mubo Zell.");
+    EXPECT_EQ(Object("Quest Part Two Text")->GetComponent<gloam::Text>()->fontSize, 28);
+    EXPECT_FALSE(Active("ST3 Theme"));
+    EXPECT_TRUE(Object("Land Ambient")->GetComponent<gloam::AudioSource>()->Enabled());
+    EXPECT_FALSE(Active("Invisible Stone"));
+    EXPECT_TRUE(Active("Cut One"));
+
+    // The companion arrived first and speaks while the player stands with them; walking on ends it.
+    RunTo(6.2);
+    EXPECT_EQ(State("Companion Head"), "Speak");
+    EXPECT_EQ(State("Companion Bubble"), "Visible");
+    RunTo(6.9);
+    EXPECT_EQ(State("Companion Head"), "Silent");
+    EXPECT_EQ(State("Companion Bubble"), "Fade");
+    EXPECT_TRUE(Gone("Companion Dialog Trigger"));
+
+    // Running through the creature kicks it; Shift let go inside stands it up again.
+    EXPECT_EQ(State("White Wuddle"), "WhiteWuddleKicked");
+    RunTo(7.1);
+    EXPECT_EQ(State("White Wuddle"), "WhiteWuddleStanding");
+
+    // Zub's body: out of the valley; the speaker's line is cancelled and the next trigger is live.
+    RunTo(9.0);
+    EXPECT_EQ(Text("Quest Text"), "Objective (s):\n\n1. Escape the");
+    EXPECT_EQ(Text("Quest Part Two Text"), "valley.");
+    EXPECT_TRUE(Active("Cut Two"));
+    EXPECT_FALSE(Active("Speaker Dialog Trigger"));
+    EXPECT_TRUE(Active("Spawn Mubo Trigger"));
+
+    // Mubo: to the house, with the chapter's end ahead.
+    RunTo(11.0);
+    EXPECT_EQ(Text("Quest Text"), "Objective (s):\n\n1. Get to the");
+    EXPECT_EQ(Text("Quest Part Two Text"), "Wuddlings' house.");
+    EXPECT_TRUE(Active("Cut Three"));
+    EXPECT_TRUE(Active("End Chapter One"));
+    EXPECT_EQ(content_test::ReadText(events_), R"({"event":"load_level","parameters":{"level_num":"StoryValley"}})" "\n");
     EXPECT_EQ(Complaints(), "");
 }
 
