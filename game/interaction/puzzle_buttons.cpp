@@ -187,7 +187,7 @@ void PosTerminal_Button::TakeDisabled() {
         SetActiveIfAny(Dialog11_Trigger.Get(), true);
         SetActiveIfAny(QuestEightChanger.Get(), true);
     } else {
-        FreezeForCloseUp(PlayerModel.Get(), PlayerCamera.Get());
+        FreezeForCloseUp(On<gloam::AnimationController>(PlayerModel.Get()), PlayerCamera.Get());
         SetActiveIfAny(CutSixOptional.Get(), true);
         EnableCutsceneCheat();
     }

@@ -84,7 +84,7 @@ class PosTerminal_Button : public PressedUse {
 public:
     gloam::Ref<gloam::AnimationController> PosTerminalInteractive;  ///< the highlight
     gloam::Ref<gloam::SceneObject> PosTerminalUseTrigger;           ///< the use trigger's object
-    gloam::Ref<gloam::AnimationController> PlayerModel;
+    gloam::Ref<gloam::SceneObject> PlayerModel;                     ///< the body, whose controller the freeze plays
     gloam::Ref<gloam::SceneObject> PlayerCamera;
     gloam::Ref<gloam::SceneObject> CardInside;
     gloam::Ref<gloam::SceneObject> PosTerminalDisplayOn;

@@ -17,11 +17,21 @@ constexpr const char* kPlayerTag = "Player";
 }  // namespace
 
 void PlayerVolume::OnTriggerStay(gloam::Collider& other) {
-    if (IsTagged(other, kPlayerTag)) PlayerInside();
+    if (!removed_ && IsTagged(other, kPlayerTag)) PlayerInside();
 }
 
 void PlayerVolume::OnTriggerLeave(gloam::Collider& other) {
-    if (IsTagged(other, kPlayerTag)) PlayerLeft();
+    if (!removed_ && IsTagged(other, kPlayerTag)) PlayerLeft();
+}
+
+void PlayerVolume::RemoveComponent() {
+    removed_ = true;
+    gloam::Destroy(*this);
+}
+
+void PlayerVolume::RemoveObject() {
+    removed_ = true;
+    gloam::Destroy(Owner());
 }
 
 void PlayerVolume::DescribeReached(gloam::Schema& s) const { s.ReachesTag(kPlayerTag); }
@@ -48,7 +58,7 @@ void DoorLockedTrigger::PlayerInside() {
 
 void DoorLockedTrigger::PlayerLeft() {
     PlayIfAny(Dialog.Get(), "Fade");
-    gloam::Destroy(Owner());
+    RemoveObject();
 }
 
 void ReminderTrigger::Describe(gloam::Schema& s) {
@@ -65,5 +75,5 @@ void VisibleGameObjectTrigger::Describe(gloam::Schema& s) {
 
 void VisibleGameObjectTrigger::PlayerInside() {
     SetActiveIfAny(VisibleObject.Get(), true);
-    gloam::Destroy(*this);
+    RemoveComponent();
 }

@@ -21,6 +21,15 @@ protected:
     virtual void PlayerInside() = 0;
     virtual void PlayerLeft() {}
     void DescribeReached(gloam::Schema& s) const;
+
+    // Remove the trigger at the end of the frame. A long frame runs several physics steps, and the
+    // steps after this one report nothing to it: a player who leaves and steps back in before the
+    // frame ends does not undo what the removal closed.
+    void RemoveComponent();
+    void RemoveObject();
+
+private:
+    bool removed_ = false;
 };
 
 // The locked door: standing at it shows the hint bubble, sounds the lock and makes the key usable

@@ -109,7 +109,7 @@ TEST_F(PuzzleButtonsTest, APressWhileArmedActsAndAfterTheDelayFreezesThePlayerFo
              trigger.PosTerminalButton = button.Owner();
              trigger.PosTerminalInteractive = button.PosTerminalInteractive = *(terminalLight = &Controller(Object("Light")));
              button.PosTerminalUseTrigger = trigger.Owner();
-             button.PlayerModel = *body;
+             button.PlayerModel = body->Owner();
              button.PlayerCamera = *playerCamera;
              button.Player = *player;
              button.CutSixOptional = *(cut = &Object("CutSixOptional", false));
@@ -159,7 +159,7 @@ TEST_F(PuzzleButtonsTest, TheTerminalTurnsTheLightsGreenAndWithoutPlayerShowsThe
         auto& trigger = Volume<PosTerminalUseTrigger>();
         trigger.PosTerminalButton = button.Owner();
         button.PosTerminalUseTrigger = trigger.Owner();
-        button.PlayerModel = *body;
+        button.PlayerModel = body->Owner();
         button.PlayerCamera = *playerCamera;
         if (withPlayer) button.Player = *player;
         SceneObject& card = Object("CardInside", false);
@@ -198,6 +198,18 @@ TEST_F(PuzzleButtonsTest, TheTerminalTurnsTheLightsGreenAndWithoutPlayerShowsThe
         EXPECT_EQ(dialog.ActiveSelf(), !withPlayer);
         EXPECT_EQ(quest.ActiveSelf(), !withPlayer);
     }
+}
+
+// The terminal names the player's body by its scene object (the freeze plays on that object's
+// controller, as the table above shows), so a scene gives it an object id.
+TEST_F(PuzzleButtonsTest, ASceneGivesTheTerminalThePlayersBodyAsAnObject) {
+    Scene("Terminal", R"({"objects": [
+        {"id": "body", "name": "TerminalBody", "components": [{"type": "AnimationController", "fields": {"controller": "Props"}}]},
+        {"name": "Terminal", "components": [{"type": "PosTerminal_Button", "fields": {"PlayerModel": "body"}}]}]})");
+    ASSERT_TRUE(runtime->LoadScene("Terminal")) << (log.Lines().empty() ? "" : log.Lines().back().text);
+    auto* button = World().Find("Terminal")->GetComponent<PosTerminal_Button>();
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->PlayerModel.GetHandle(), World().Find("TerminalBody")->GetHandle());
 }
 
 TEST_F(PuzzleButtonsTest, TheFuseBoxWorksInFlashlightScenesThroughTheTwinsAndItsSwitchGivesTheCameraBack) {

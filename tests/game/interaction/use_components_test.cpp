@@ -224,6 +224,58 @@ TEST_F(UseComponentsTest, TheLockedDoorHintsWhileThePlayerStaysAndLeavingRemoves
     EXPECT_TRUE(use->Enabled());
 }
 
+// Runs a scripted change at the start of each physics step of a frame, before the world steps.
+class EachPhysicsStep : public gloam::Component {
+public:
+    std::function<void(int step)> change;  ///< counts from the first step after it is set
+    void OnPhysicsStep() override {
+        if (change) change(steps++);
+    }
+    int steps = 0;
+};
+
+TEST_F(UseComponentsTest, ATriggerThatRemovesItselfInAPhysicsStepHearsNothingInTheLaterStepsOfThatFrame) {
+    const struct {
+        const char* name;
+        bool locked;  ///< DoorLockedTrigger, removed on leaving; else VisibleGameObjectTrigger, removed inside
+    } cases[] = {{"DoorLockedTrigger", true}, {"VisibleGameObjectTrigger", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Build();
+        // Started before the frames below, so that it runs in the physics steps of the long frame.
+        auto& script = Object("Script").AddComponent<EachPhysicsStep>();
+        AnimationController* bubble = nullptr;
+        SceneObject& shown = Object("Shown", false);
+        if (c.locked) {
+            auto& locked = Volume<DoorLockedTrigger>();
+            locked.Dialog = *(bubble = &Controller(Object("Bubble")));
+            WalkIn();
+            ASSERT_EQ(bubble->CurrentState(), "Visible");
+        } else {
+            Volume<VisibleGameObjectTrigger>().VisibleObject = shown;
+            player->GetTransform().SetPosition(kInside);
+            Frame();  // the enter report; the first stay comes in the long frame below
+            ASSERT_FALSE(shown.ActiveSelf());
+        }
+
+        // One long frame of three physics steps. The locked door: out (the leave fades the hint and
+        // removes the trigger), back in, and a stay. The reveal: a stay (shows and removes), then
+        // something hides the object again before the next stay.
+        script.change = [&](int step) {
+            if (c.locked && step < 2) player->GetTransform().SetPosition(step == 0 ? kOutside : kInside);
+            if (!c.locked && step > 0) shown.SetActive(false);
+        };
+        Step(1, 3 * gloam::Time::FixedDeltaTime());
+        EXPECT_EQ(World().Find("Trigger") == nullptr, c.locked);
+        if (c.locked) {
+            EXPECT_EQ(bubble->CurrentState(), "Fade");
+        } else {
+            EXPECT_FALSE(shown.ActiveSelf());
+            EXPECT_FALSE(World().Find("Trigger")->GetComponent<VisibleGameObjectTrigger>());
+        }
+    }
+}
+
 TEST_F(UseComponentsTest, RevealTriggersShowTheirObjectForThePlayerOnly) {
     const struct {
         const char* name;
