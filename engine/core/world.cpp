@@ -531,6 +531,7 @@ void World::QueueDestroy(T& target, bool isObject, float delay) {
 }
 
 bool World::DestroyDue(const SceneObject& object) const {
+    if (destroyQueue_.empty()) return false;
     for (const Transform* t = &object.transform_; t; t = t->Parent())
         if (DestroyDue(t->Owner().destroyAt_)) return true;
     return false;

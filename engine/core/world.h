@@ -199,6 +199,7 @@ public:
     // of the component or its object, is due at this frame's end. Destruction waits for the end of
     // the frame, but what is about to go hears no more reports meanwhile: a volume that removed
     // itself in one physics step is silent in the frame's later steps.
+    // Free while nothing waits for destruction, as in most frames.
     bool DestroyDue(const SceneObject& object) const;
     bool DestroyDue(const Component& c) const { return DestroyDue(c.destroyAt_) || DestroyDue(*c.owner_); }
 
@@ -308,7 +309,9 @@ private:
     void SyncLive(Component& c);
     void BecameLive(Component& c);
     void BecameDead(Component& c);
-    bool DestroyDue(double at) const { return at >= 0.0 && at <= time_.time + kTimeEpsilon; }
+    bool DestroyDue(double at) const {
+        return !destroyQueue_.empty() && at >= 0.0 && at <= time_.time + kTimeEpsilon;
+    }
     template <class T>
     void QueueDestroy(T& target, bool isObject, float delay);
     void DestroyNow(SceneObject& object);

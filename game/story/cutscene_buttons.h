@@ -14,7 +14,9 @@
 class Skarrow_CutActivator_Button : public gloam::Component {
 public:
     Story::ObjectRef Cut, UI, UIFlashLight, Player;
-    bool DeleteButton = false;  ///< after use deactivate this object; else only stop its highlight, and it can be pressed again
+    /// After use, deactivate this object; else only stop its highlight (its animation controller),
+    /// and it can be pressed again.
+    bool DeleteButton = false;
     std::string analyticID;     ///< the "id" of the "level_trigger" event sent when the button does not end the level
     bool levelEnd = false;      ///< the button ends the level: "finish_level" is sent instead
 

@@ -75,7 +75,7 @@ public:
         }
     }
 
-    // A trigger volume at the origin (2 m), with `script` added to it.
+    // A 2 m trigger volume at the origin carrying a new T.
     template <class T>
     T& Volume(const char* name = "Volume") {
         gloam::SceneObject& o = Object(name);
@@ -103,9 +103,9 @@ public:
     }
 
     // Runs `act` in two fresh runs (targets starting active, then inactive; `act` wires them) and
-    // returns what ended the same way in both: "Cut=on", "UI=off", "Prop=gone", "GAME=enabled",
-    // "Head>Speak" (the state a controller plays), in the order the fields are described, then
-    // "self=off" or "self=gone". The design events of the first run are kept in `events`.
+    // returns what ended the same way in both: "Cut=on", "UI=off", "Prop=gone", "GAME=enabled" in
+    // the order the fields are described, then "self=off" or "self=gone", then the states the
+    // controllers play ("Head>Speak"). The design events of the first run are kept in `events`.
     std::string Effects(const std::function<void(bool start)>& act) {
         Snapshot runs[2];
         for (int run = 0; run < 2; ++run) {
@@ -159,7 +159,8 @@ private:
                 snap.states.push_back(t.name + "=gone");
             } else if (t.controller) {
                 snap.states.push_back(t.name + (t.controller->Enabled() ? "=enabled" : "=disabled"));
-                if (t.controller->CurrentState() != "Idle") snap.played.push_back(t.name + ">" + t.controller->CurrentState());
+                const std::string& state = t.controller->CurrentState();
+                if (state != "Idle") snap.played.push_back(t.name + ">" + state);
             } else {
                 snap.states.push_back(t.name + (t.object->ActiveSelf() ? "=on" : "=off"));
             }
