@@ -131,8 +131,10 @@ TEST_F(StoryScene, TheLevelPlaysItsChainFromTheLockedDoorToTheExit) {
     EXPECT_TRUE(Gone("Door Use Trigger"));
     EXPECT_EQ(Objective(), "QuestThreeChange");
 
-    // The box, pushed from its trigger, slides off to the left wall.
+    // Through the door, writing on the wall shows; the box, pushed from its trigger, slides off to
+    // the left wall.
     RunTo(12.1);
+    EXPECT_TRUE(Active("Scrawl"));
     EXPECT_LT(Object("Box")->GetTransform().Position().x, -1.3f);
 
     // The body's line makes the body blink and lets the cutscene's trigger in.
@@ -151,6 +153,8 @@ TEST_F(StoryScene, TheLevelPlaysItsChainFromTheLockedDoorToTheExit) {
     // Its events at 5.5 s: the fuse box's trigger and the next line.
     RunTo(19.8);
     EXPECT_EQ(State("Head"), "Silent");
+    EXPECT_EQ(State("Lamp Room B"), "Flicker") << "the power failed in the cutscene";
+    EXPECT_TRUE(Object("Lamp Room B")->GetComponent<AnimationController>()->Enabled());
     EXPECT_TRUE(Active("Fuse Box Trigger"));
     EXPECT_TRUE(Active("Dialog2 Trigger"));
 
@@ -182,6 +186,7 @@ TEST_F(StoryScene, TheLevelPlaysItsChainFromTheLockedDoorToTheExit) {
     RunTo(25.7);
     EXPECT_TRUE(PlayerFree());
     EXPECT_TRUE(Active("Power Lights"));
+    EXPECT_EQ(State("Secret Door"), "YellowDoorOpen");
     EXPECT_TRUE(Active("Terminal Use Trigger"));
     EXPECT_EQ(Objective(), "QuestFiveChange");
 
