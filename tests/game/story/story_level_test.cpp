@@ -204,11 +204,17 @@ TEST_F(StoryScene, TheLevelPlaysItsChainFromTheLockedDoorToTheExit) {
     EXPECT_EQ(State("Stranger Bubble"), "Visible");
     EXPECT_TRUE(Active("Saying Face"));
 
-    // Walking on ends the stranger's line; the exit button ends the level.
+    // Walking on ends the stranger's line; at the far door its use trigger arms it, and a click
+    // slides it open. The exit button beside it ends the level.
     RunTo(29.9);
     EXPECT_EQ(State("Stranger Bubble"), "Fade");
     EXPECT_FALSE(Active("Saying Face"));
-    RunTo(30.6);
+    EXPECT_EQ(State("Exit Door"), "InteractiveBlinking");
+    RunTo(30.5);
+    EXPECT_EQ(Object("Exit Door")->GetComponents<AnimationController>()[1]->CurrentState(), "YellowDoorOpen");
+    EXPECT_EQ(State("Exit Door"), "InteractiveNotBlinking");
+    EXPECT_TRUE(Gone("Exit Door Trigger"));
+    RunTo(31.2);
     EXPECT_TRUE(Active("End Cut"));
     EXPECT_FALSE(Active("Player"));
     EXPECT_FALSE(Active("Exit Button"));
