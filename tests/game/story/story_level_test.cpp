@@ -20,6 +20,7 @@
 #include "engine/runtime/input_script.h"
 #include "engine/runtime/runtime.h"
 #include "engine/ui/widgets.h"
+#include "game/player/use.h"
 #include "tests/engine/assets/content_test_support.h"
 
 namespace story_level_test {
@@ -226,16 +227,27 @@ TEST_F(StoryScene, TheLevelPlaysItsChainFromTheLockedDoorToTheExit) {
     EXPECT_EQ(Complaints(), "");
 }
 
-// The valley: the objective display's labels are written as the player finds the bodies, the
-// companion speaks until the player walks on, and the creature in the way is kicked by a run.
+// The valley: a torch taken in a short cut, the objective display's labels written as the player
+// finds the bodies, the companion speaking until the player walks on, and the creature in the way
+// kicked by a run.
 TEST_F(StoryScene, TheValleyWritesItsObjectivesAsThePlayerFindsTheBodies) {
     Play("StoryValley", "story_valley_input.json");
-    RunTo(1.0);
+    // A torch on a rock by the start, armed from where the player stands: taking it holds the
+    // player through its short cut, which gives the controller back when it ends.
+    RunTo(0.45);
+    EXPECT_TRUE(Gone("Torch Take Trigger"));
+    RunTo(0.8);
+    EXPECT_TRUE(Gone("Torch"));
+    EXPECT_TRUE(Active("Torch Cut"));
+    EXPECT_FALSE(PlayerFree());
+    RunTo(2.7);
+    EXPECT_TRUE(PlayerFree());
+    RunTo(3.6);
     EXPECT_EQ(Text("Quest Text"), "Objective (s):\n\n1. Find Fenna.");
     EXPECT_TRUE(Active("Invisible Stone"));
 
     // Fenna's body: the next searches, the music for the ambience, the blocker gone, her cut shown.
-    RunTo(2.5);
+    RunTo(5.1);
     EXPECT_EQ(Text("Quest Text"), "Objective (s):\n\n1. Find Zub.");
     EXPECT_EQ(Text("Quest Part Two Text"), "2. Find Brolli.\n3. Find Mubo Zell.");
     EXPECT_EQ(Object("Quest Part Two Text")->GetComponent<gloam::Text>()->fontSize, 28);
@@ -245,21 +257,23 @@ TEST_F(StoryScene, TheValleyWritesItsObjectivesAsThePlayerFindsTheBodies) {
     EXPECT_TRUE(Active("Cut One"));
 
     // The companion arrived first and speaks while the player stands with them; walking on ends it.
-    RunTo(6.2);
+    RunTo(8.8);
     EXPECT_EQ(State("Companion Head"), "Speak");
     EXPECT_EQ(State("Companion Bubble"), "Visible");
-    RunTo(6.9);
+    EXPECT_TRUE(Object("Player")->GetComponent<Use>()->Enabled()) << "near the companion, Use is armed";
+    RunTo(9.5);
     EXPECT_EQ(State("Companion Head"), "Silent");
     EXPECT_EQ(State("Companion Bubble"), "Fade");
     EXPECT_TRUE(Gone("Companion Dialog Trigger"));
+    EXPECT_FALSE(Object("Player")->GetComponent<Use>()->Enabled());
 
     // Running through the creature kicks it; Shift let go inside stands it up again.
     EXPECT_EQ(State("White Wuddle"), "WhiteWuddleKicked");
-    RunTo(7.1);
+    RunTo(9.7);
     EXPECT_EQ(State("White Wuddle"), "WhiteWuddleStanding");
 
     // Zub's body: out of the valley; the speaker's line is cancelled and the next trigger is live.
-    RunTo(9.0);
+    RunTo(11.6);
     EXPECT_EQ(Text("Quest Text"), "Objective (s):\n\n1. Escape the");
     EXPECT_EQ(Text("Quest Part Two Text"), "valley.");
     EXPECT_TRUE(Active("Cut Two"));
@@ -267,7 +281,7 @@ TEST_F(StoryScene, TheValleyWritesItsObjectivesAsThePlayerFindsTheBodies) {
     EXPECT_TRUE(Active("Spawn Mubo Trigger"));
 
     // Mubo: to the house, with the chapter's end ahead.
-    RunTo(11.0);
+    RunTo(13.6);
     EXPECT_EQ(Text("Quest Text"), "Objective (s):\n\n1. Get to the");
     EXPECT_EQ(Text("Quest Part Two Text"), "Wuddlings' house.");
     EXPECT_TRUE(Active("Cut Three"));
