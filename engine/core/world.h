@@ -198,8 +198,8 @@ public:
     // Whether a requested destruction of the object (or of an ancestor, which takes it along), or
     // of the component or its object, is due at this frame's end. Destruction waits for the end of
     // the frame, but what is about to go hears no more reports meanwhile: a volume that removed
-    // itself in one physics step is silent in the frame's later steps.
-    // Free while nothing waits for destruction, as in most frames.
+    // itself in one physics step is silent in the frame's later steps. The test costs nothing
+    // while no destruction waits, as in most frames.
     bool DestroyDue(const SceneObject& object) const;
     bool DestroyDue(const Component& c) const { return DestroyDue(c.destroyAt_) || DestroyDue(*c.owner_); }
 
