@@ -48,6 +48,7 @@ struct Settings {
     std::uint64_t seed = 1;
     std::string input;
     std::string events;
+    std::string trace;
     std::string dump;
     std::string log;
     bool announceLog = false;  ///< say where the log goes (play, whose log is not asked for)
@@ -241,8 +242,16 @@ int RunHeadless(const Settings& s, const std::string& note, DemoReport* report =
         if (!events) return Fail("cannot write the events file " + s.events);
     }
 
+    if (!s.trace.empty()) {
+        if (const fs::path folder = MissingFolder(s.trace); !folder.empty())
+            return Fail("cannot write the trace file " + s.trace + ": " + folder.string() + " is not a folder");
+        std::ofstream trace(s.trace, std::ios::trunc);
+        if (!trace) return Fail("cannot write the trace file " + s.trace);
+    }
+
     RuntimeOptions options = FolderOptions(s);
     options.eventsPath = s.events;
+    options.tracePath = s.trace;
     options.seed = s.seed;
     if (!fs::is_directory(options.contentDir)) return Fail("no content folder at " + options.contentDir.string());
     if (const fs::path folder = MissingFolder(s.dump); !s.dump.empty() && !folder.empty())
@@ -382,6 +391,8 @@ int Main(const std::vector<std::string>& args) {
         }));
     runCommand->add_option("--input", run.input, "scripted input file (JSON)")->check(CLI::ExistingFile);
     runCommand->add_option("--events", run.events, "file for the analytics events, one JSON line each");
+    runCommand->add_option("--trace", run.trace,
+                           "file for the characters' changes of situation, one JSON line each");
     runCommand->add_option("--dump", run.dump, "file for a JSON dump of every object and data asset at the end");
     runCommand->add_option("--log", run.log, "file for the log lines");
     runCommand->add_option("--screenshot", run.screenshot,

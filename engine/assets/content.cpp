@@ -85,6 +85,8 @@ private:
                          const std::string& context, SceneObject& o, const std::string& scope);
     void BuildChildren(const JsonDocument& doc, const Json& list, const std::string& pointer,
                        const std::string& label, SceneObject& o, const std::string& scope);
+    void BuildOverrides(const JsonDocument& doc, const Json& list, const std::string& pointer,
+                        const std::string& context, SceneObject& o, const std::string& scope);
 
     Content* content_;
     World& world_;
@@ -102,7 +104,7 @@ SceneObject& SceneBuilder::Build(const JsonDocument& doc, const Json& node, cons
     if (!node.is_object()) throw ContentError(doc.Where(pointer) + bare + "expected an object");
     CheckKeys(doc, node, pointer, bare,
               {"id", "name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children",
-               "template"});
+               "template", "overrides"});
     auto text = [&](const char* key, const std::string& fallback) {
         if (!node.contains(key)) return fallback;
         if (!node[key].is_string())
@@ -166,7 +168,48 @@ SceneObject& SceneBuilder::Build(const JsonDocument& doc, const Json& node, cons
         BuildComponents(doc, node["components"], PointerChild(pointer, "components"), context, o, scope);
     if (node.contains("children"))
         BuildChildren(doc, node["children"], PointerChild(pointer, "children"), label, o, scope);
+    if (node.contains("overrides")) {
+        if (!node.contains("template"))
+            throw ContentError(doc.Where(PointerChild(pointer, "overrides")) + context +
+                               "overrides: only an object made from a template has fields to override");
+        BuildOverrides(doc, node["overrides"], PointerChild(pointer, "overrides"), context, o, scope);
+    }
     return o;
+}
+
+// An instance of a template that sets some fields of its root's components to other values than the
+// template does (a second monster that is cleverer, a door that opens the other way). The fields are
+// decoded after the template's own, so they win; references in them point into the including file.
+void SceneBuilder::BuildOverrides(const JsonDocument& doc, const Json& list, const std::string& pointer,
+                                  const std::string& context, SceneObject& o, const std::string& scope) {
+    if (!list.is_array())
+        throw ContentError(doc.Where(pointer) + context + "overrides: expected [{\"type\": \"ComponentType\", \"fields\": {...}}]");
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const Json& node = list[i];
+        const std::string at = PointerChild(pointer, i);
+        const std::string where = context + "overrides[" + std::to_string(i) + "]: ";
+        if (!node.is_object() || !node.contains("type") || !node["type"].is_string())
+            throw ContentError(doc.Where(at) + where + "expected {\"type\": \"ComponentType\", \"fields\": {...}}");
+        CheckKeys(doc, node, at, where, {"type", "enabled", "fields"});
+        const std::string type = node["type"].get<std::string>();
+        Component* target = nullptr;
+        for (const auto& c : o.Components())
+            if (c->TypeName() == type) {
+                target = c.get();
+                break;
+            }
+        if (!target)
+            throw ContentError(doc.Where(PointerChild(at, "type")) + where + "the template's root has no " + type +
+                               " to override");
+        if (node.contains("enabled")) {
+            if (!node["enabled"].is_boolean())
+                throw ContentError(doc.Where(PointerChild(at, "enabled")) + context + type +
+                                   ".enabled: expected true or false");
+            target->SetEnabled(node["enabled"].get<bool>());
+        }
+        if (node.contains("fields"))
+            pending_.push_back({&doc, &node["fields"], PointerChild(at, "fields"), context, scope, target});
+    }
 }
 
 void SceneBuilder::ApplyPlacement(const JsonDocument& doc, const Json& node, const std::string& pointer,

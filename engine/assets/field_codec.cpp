@@ -77,6 +77,17 @@ Json FloatJson(float value) {
     return std::strtod(buf, nullptr);
 }
 
+namespace {
+
+// Only a bounded field refuses NaN; an unbounded one takes whatever the file says.
+bool FloatBounded(const FieldRef& f) {
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    return f.min != -inf || f.max != inf;
+}
+bool InBounds(float x, const FieldRef& f) { return x >= f.min && x <= f.max; }
+
+}  // namespace
+
 void FieldDecoder::Fail(const std::string& pointer, const std::string& path, const std::string& problem) const {
     throw ContentError(doc_.Where(pointer) + context_ + path + ": " + problem);
 }
@@ -95,6 +106,7 @@ void FieldDecoder::Decode(const Json& fields, const std::string& pointer, const 
             }
         const std::string childPointer = PointerChild(pointer, it.key());
         if (!entry) Fail(childPointer, path + "." + it.key(), "no such field");
+        if (entry->field.state) Fail(childPointer, path + "." + it.key(), "run-time state, not set from files");
         DecodeValue(it.value(), childPointer, entry->field, path + "." + it.key());
     }
 }
@@ -124,6 +136,8 @@ void FieldDecoder::DecodeValue(const Json& v, const std::string& pointer, FieldR
             return;
         case FieldKind::Float:
             if (!NumberOf(v)) Fail(pointer, path, "expected a number");
+            if (FloatBounded(f) && !InBounds(FloatOf(v), f))
+                Fail(pointer, path, "expected a number from " + FloatJson(f.min).dump() + " to " + FloatJson(f.max).dump());
             f.As<float>() = FloatOf(v);
             return;
         case FieldKind::Double:

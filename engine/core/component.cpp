@@ -62,14 +62,21 @@ RoutineId Component::StartRoutine(Routine routine, std::string_view name) {
     return GetWorld().StartRoutine(*this, std::move(routine), name.empty() ? -1 : InternName(name));
 }
 
-void Component::StopRoutine(std::string_view name) { GetWorld().StopRoutines(*this, InternName(name)); }
+// Both are asked every frame or step by characters that mostly run no routine; a component with
+// none running, or a name nobody interned (so nothing runs under it), needs no look-up.
+void Component::StopRoutine(std::string_view name) {
+    if (routineCount_ == 0) return;
+    if (const NameId id = FindName(name); id != kNoName) GetWorld().StopRoutines(*this, id);
+}
 
 void Component::StopRoutine(RoutineId id) { GetWorld().StopRoutine(*this, id); }
 
 void Component::StopAllRoutines() { GetWorld().StopRoutines(*this, -1); }
 
 bool Component::IsRoutineRunning(std::string_view name) const {
-    return GetWorld().IsRoutineRunning(*this, InternName(name));
+    if (routineCount_ == 0) return false;
+    const NameId id = FindName(name);
+    return id != kNoName && GetWorld().IsRoutineRunning(*this, id);
 }
 
 }  // namespace gloam

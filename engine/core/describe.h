@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <new>
 #include <span>
@@ -92,6 +93,9 @@ struct FieldRef {
     void* ptr;
     const FieldOps* ops = nullptr;
     bool secret = false;  ///< read from files like any field, never written out in the clear
+    bool state = false;   ///< run-time state: dumped, never read from files, not taken by a copy
+    float min = -std::numeric_limits<float>::infinity();  ///< Float fields: files must keep within [min, max]
+    float max = std::numeric_limits<float>::infinity();
 
     template <class T>
     T& As() const { return *static_cast<T*>(ptr); }
@@ -223,6 +227,23 @@ public:
     void SecretField(const char* name, std::string& value) {
         FieldRef field = MakeFieldRef(value);
         field.secret = true;
+        VisitField(name, field);
+    }
+
+    // A number that scene and template files must keep within [lo, hi] (a volume in [0, 1]).
+    void Field(const char* name, float& value, float lo, float hi) {
+        FieldRef field = MakeFieldRef(value);
+        field.min = lo;
+        field.max = hi;
+        VisitField(name, field);
+    }
+
+    // Run-time state that dumps and tests may read: scene and template files cannot set it, and a
+    // copied object starts from its type's own initial value rather than the original's.
+    template <class T>
+    void State(const char* name, T& value) {
+        FieldRef field = MakeFieldRef(value);
+        field.state = true;
         VisitField(name, field);
     }
 

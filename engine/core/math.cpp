@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/gtc/constants.hpp>
 
 namespace gloam {
 
@@ -90,6 +91,20 @@ Quat LookRotation(Vec3 forward, Vec3 up) {
     m[1] = u;
     m[2] = f;
     return glm::normalize(glm::quat_cast(m));
+}
+
+Quat FromToRotation(Vec3 from, Vec3 to) {
+    const float lf = glm::length(from), lt = glm::length(to);
+    if (lf < 1e-6f || lt < 1e-6f) return kIdentity;
+    const Vec3 a = from / lf, b = to / lt;
+    const float c = glm::dot(a, b);
+    if (c < -0.999999f) {
+        // Any axis across `a` will do; take the one nearest to the world's X or Z.
+        Vec3 axis = glm::cross(std::abs(a.x) < 0.9f ? kRight : kForward, a);
+        return glm::angleAxis(glm::pi<float>(), glm::normalize(axis));
+    }
+    const Vec3 axis = glm::cross(a, b);
+    return glm::normalize(Quat(1.0f + c, axis.x, axis.y, axis.z));
 }
 
 }  // namespace gloam

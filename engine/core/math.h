@@ -49,5 +49,9 @@ Vec3 Lerp(Vec3 a, Vec3 b, float t);
 
 // A rotation whose forward is `forward` and whose up is as close to `up` as possible. Identity for a zero forward.
 Quat LookRotation(Vec3 forward, Vec3 up = kUp);
+// The shortest rotation that turns direction `from` onto direction `to` (a decal laid on a surface:
+// world up onto the surface normal). Opposite directions turn half way round an axis across them;
+// identity when either is zero.
+Quat FromToRotation(Vec3 from, Vec3 to);
 
 }  // namespace gloam

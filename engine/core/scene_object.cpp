@@ -72,6 +72,14 @@ Component* SceneObject::AddComponent(std::string_view typeName) {
     return &AddComponent(info->makeComponent(), *info);
 }
 
+Component* SceneObject::GetComponentByTypeName(std::string_view typeName) const {
+    const TypeInfo* info = TypeRegistry::Global().Find(typeName);
+    if (!info || !info->registered) return nullptr;
+    for (const auto& c : components_)
+        if (!c->destroying_ && std::type_index(typeid(*c)) == info->type) return c.get();
+    return nullptr;
+}
+
 SceneObject* SceneObject::Find(std::string_view nameOrPath) { return World::Current().Find(nameOrPath); }
 
 SceneObject* SceneObject::FindWithTag(std::string_view tag) { return World::Current().FindWithTag(tag); }

@@ -104,6 +104,11 @@ public:
         return out;
     }
 
+    // The first component of exactly the type registered under `typeName` (not a subclass registered
+    // under another name); nullptr when there is none or nobody registered the name.
+    Component* GetComponentByTypeName(std::string_view typeName) const;
+    bool HasComponentOfTypeName(std::string_view typeName) const { return GetComponentByTypeName(typeName) != nullptr; }
+
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
     // Finding sees active objects only.

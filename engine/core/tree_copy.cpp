@@ -67,6 +67,7 @@ void TreeCopier::CopyDescribed(From&& describeFrom, To&& describeTo, std::size_t
         if (std::strcmp(from.entries[i].name, to.entries[i].name) != 0)
             throw std::logic_error(std::string("copy: field \"") + from.entries[i].name +
                                    "\" is described in another place on the copy");
+        if (from.entries[i].field.state) continue;
         CopyValue(from.entries[i].field, to.entries[i].field, depth);
     }
 }

@@ -1,6 +1,7 @@
 #include "engine/core/world.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "engine/core/log.h"
@@ -81,6 +82,8 @@ World::~World() {
             Log::Error("data asset \"" + name + "\": OnDisable: " + e.what());
         }
     }
+    keepSystems_ = false;
+    systemCache_.clear();
     systems_.clear();
     objects_.clear();
     assets_.clear();
@@ -686,21 +689,29 @@ std::vector<SceneObject*> World::FindAllWithTag(std::string_view tag) const {
     return out;
 }
 
+std::size_t World::NewSystemSlot() {
+    static std::atomic<std::size_t> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+void World::KeepSystem(std::size_t slot, void* system) const {
+    if (!keepSystems_) return;
+    if (slot >= systemCache_.size()) systemCache_.resize(slot + 1);
+    systemCache_[slot] = {system, true};
+}
+
 FindKey World::KeyOf(const Component& c) { return {c.owner_->order_, c.order_}; }
 
 World::TypeMembership& World::MembershipOf(const Component& c) const {
     TypeMembership& m = memberships_[std::type_index(typeid(c))];
     for (; m.checked < typeIndexes_.size(); ++m.checked)
-        if (typeIndexes_[m.checked]->matches(c)) m.in.push_back(typeIndexes_[m.checked].get());
+        if (typeIndexes_[m.checked]->Matches(c)) m.in.push_back(typeIndexes_[m.checked].get());
     return m;
 }
 
-const FindList<Component>& World::ComponentsOfType(std::type_index type, bool (*matches)(const Component&)) const {
-    if (auto it = typeIndexByType_.find(type); it != typeIndexByType_.end()) return it->second->found;
-    typeIndexes_.push_back(std::make_unique<TypeIndex>(TypeIndex{matches, {}}));
+World::TypeIndex& World::NewTypeIndex(TypeIndex made) const {
+    typeIndexes_.push_back(std::make_unique<TypeIndex>(std::move(made)));
     TypeIndex* index = typeIndexes_.back().get();
-    typeIndexByType_.emplace(type, index);
-    // The one scan this type ever costs: the components found now, in creation order.
     for (const auto& o : objects_) {
         if (!o || !o->found_) continue;
         for (const auto& c : o->components_) {
@@ -709,7 +720,36 @@ const FindList<Component>& World::ComponentsOfType(std::type_index type, bool (*
             if (!m.in.empty() && m.in.back() == index) index->found.Add(KeyOf(*c), c.get());
         }
     }
-    return index->found;
+    return *index;
+}
+
+const FindList<Component>& World::ComponentsOfType(std::type_index type, bool (*matches)(const Component&)) const {
+    if (auto it = typeIndexByType_.find(type); it != typeIndexByType_.end()) return it->second->found;
+    TypeIndex& index = NewTypeIndex(TypeIndex{matches, nullptr, {}});
+    typeIndexByType_.emplace(type, &index);
+    return index.found;
+}
+
+const FindList<Component>* World::ComponentsOfTypeName(std::string_view typeName) const {
+    // Only a registered name has an entry; looking one up makes nothing, so asking for names of
+    // controllers that are not built yet costs a hash lookup and leaves no index behind.
+    const TypeInfo* info = TypeRegistry::Global().Find(typeName);
+    if (!info || !info->registered) return nullptr;
+    if (auto it = typeIndexByName_.find(info); it != typeIndexByName_.end()) return &it->second->found;
+    TypeIndex& index = NewTypeIndex(TypeIndex{nullptr, info, {}});
+    typeIndexByName_.emplace(info, &index);
+    return &index.found;
+}
+
+std::vector<Component*> World::FindObjectsOfTypeName(std::string_view typeName) const {
+    std::vector<Component*> out;
+    ForEachObjectOfTypeName(typeName, [&](Component* c) { out.push_back(c); });
+    return out;
+}
+
+Component* World::FindObjectOfTypeName(std::string_view typeName) const {
+    const FindList<Component>* found = ComponentsOfTypeName(typeName);
+    return found ? found->First() : nullptr;
 }
 
 void World::SyncFound(SceneObject& o) {

@@ -15,6 +15,7 @@
 #include "engine/core/routine.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
+#include "engine/core/trace.h"
 #include "engine/core/type_registry.h"
 
 namespace gloam {
@@ -160,6 +161,25 @@ public:
         Component* c = ComponentsOfType(typeid(T), &IsA<T>).First();
         return c ? CastTo<T>(c) : nullptr;
     }
+    // The same without building a list: `f(T*)` for each, in creation order. `f` must not add,
+    // remove, activate or deactivate components of that type.
+    template <class T, class F>
+    void ForEachObjectOfType(F&& f) const {
+        ComponentsOfType(typeid(T), &IsA<T>).ForEach([&](Component* c) { f(CastTo<T>(c)); });
+    }
+    // Components whose type is registered under `typeName`, found the same way (an index of their
+    // own, no walk of the objects). The type is matched exactly: a subclass registered under another
+    // name is not one of them. A name nobody registered finds nothing.
+    std::vector<Component*> FindObjectsOfTypeName(std::string_view typeName) const;
+    Component* FindObjectOfTypeName(std::string_view typeName) const;
+    template <class F>
+    void ForEachObjectOfTypeName(std::string_view typeName, F&& f) const {
+        if (const FindList<Component>* found = ComponentsOfTypeName(typeName)) found->ForEach(f);
+    }
+
+    // The record of what the characters decided, for --trace and tests.
+    TraceLog& Trace() { return trace_; }
+    const TraceLog& Trace() const { return trace_; }
 
     // Clocks and the frame's phases, called by the runtime in frame order.
     TimeState& Clock() { return time_; }
@@ -237,13 +257,20 @@ public:
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *owned;
         systems_.push_back(std::move(owned));
+        systemCache_.clear();
         return ref;
     }
+    // The first system that is a T, or nullptr. Physics and navigation queries ask for their system
+    // on every call, so each type's answer is kept in a slot of its own until a system is added.
     template <class T>
     T* GetSystem() const {
+        const std::size_t slot = SystemSlot<T>();
+        if (slot < systemCache_.size() && systemCache_[slot].known) return static_cast<T*>(systemCache_[slot].system);
+        T* found = nullptr;
         for (const auto& s : systems_)
-            if (auto* t = dynamic_cast<T*>(s.get())) return t;
-        return nullptr;
+            if ((found = dynamic_cast<T*>(s.get()))) break;
+        KeepSystem(slot, found);
+        return found;
     }
     const std::vector<std::unique_ptr<EngineSystem>>& Systems() const { return systems_; }
 
@@ -274,9 +301,13 @@ private:
         bool isObject;
     };
 
+    // The components of one C++ type and its subclasses (`matches`), or of exactly one registered
+    // type (`exact`, when `matches` is null).
     struct TypeIndex {
         bool (*matches)(const Component&);
+        const TypeInfo* exact = nullptr;
         FindList<Component> found;
+        bool Matches(const Component& c) const { return matches ? matches(c) : std::type_index(typeid(c)) == exact->type; }
     };
     // The type indexes a component's dynamic type belongs to, checked against the indexes made so far.
     struct TypeMembership {
@@ -292,7 +323,24 @@ private:
         if constexpr (std::is_base_of_v<Component, T>) return static_cast<T*>(c);
         else return dynamic_cast<T*>(c);
     }
+    struct CachedSystem {
+        void* system = nullptr;  ///< the T* found, for the type of this slot
+        bool known = false;
+    };
+    // Each system type asked for gets a slot number for the run, the same in every world.
+    static std::size_t NewSystemSlot();
+    template <class T>
+    static std::size_t SystemSlot() {
+        static const std::size_t slot = NewSystemSlot();
+        return slot;
+    }
+    void KeepSystem(std::size_t slot, void* system) const;
+
     const FindList<Component>& ComponentsOfType(std::type_index type, bool (*matches)(const Component&)) const;
+    // Null for a name that is not registered.
+    const FindList<Component>* ComponentsOfTypeName(std::string_view typeName) const;
+    // Lists the components found now into a new index, in creation order: the one scan an index costs.
+    TypeIndex& NewTypeIndex(TypeIndex index) const;
     TypeMembership& MembershipOf(const Component& c) const;
     static FindKey KeyOf(const Component& c);
     // Brings the finding indexes in line with the object's (or component's) state: an object is
@@ -340,6 +388,7 @@ private:
     std::unordered_map<std::string, FindList<SceneObject>, StringHash, std::equal_to<>> tagIndex_;
     mutable std::vector<std::unique_ptr<TypeIndex>> typeIndexes_;
     mutable std::unordered_map<std::type_index, TypeIndex*> typeIndexByType_;
+    mutable std::unordered_map<const TypeInfo*, TypeIndex*> typeIndexByName_;
     mutable std::unordered_map<std::type_index, TypeMembership> memberships_;
 
     // Started live components that want OnFrame, OnPhysicsStep and OnGui, each in the order they went live.
@@ -375,7 +424,10 @@ private:
     std::vector<std::pair<std::string, DataAsset*>> assetOrder_;
 
     std::vector<std::unique_ptr<EngineSystem>> systems_;
+    mutable std::vector<CachedSystem> systemCache_;
+    bool keepSystems_ = true;  ///< false while the world is torn down and its systems go one by one
     std::string layerNames_[32];
+    TraceLog trace_;
     World* previous_ = nullptr;
 };
 
@@ -391,6 +443,9 @@ std::vector<T*> FindObjectsOfType() {
 template <class T>
 T* FindObjectOfType() {
     return World::Current().FindObjectOfType<T>();
+}
+inline std::vector<Component*> FindObjectsOfTypeName(std::string_view typeName) {
+    return World::Current().FindObjectsOfTypeName(typeName);
 }
 
 class Scenes {

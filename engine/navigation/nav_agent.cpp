@@ -66,6 +66,13 @@ void NavAgent::OnDisable() {
 }
 
 bool NavAgent::SetDestination(Vec3 target) {
+    // The very point of the last request over the same areas: the mesh would give the same answer,
+    // so the search is skipped. A chase sets its destination every step, mostly to where it already goes.
+    if (index_ >= 0 && system_ && requested_ && !invalid_ && target == requestedFrom_ && areaMask == requestedMask_) {
+        destination_ = target;
+        hasDestination_ = true;
+        return true;
+    }
     destination_ = target;
     hasDestination_ = true;
     if (index_ < 0 || !system_) {
@@ -109,6 +116,8 @@ void NavAgent::RequestTarget(std::uint64_t ref, Vec3 point) {
     remaining_ = kInfinity;
     targetRef_ = ref;
     targetPoint_ = point;
+    requestedFrom_ = destination_;
+    requestedMask_ = areaMask;
     const float p[3] = {point.x, point.y, point.z};
     if (!ref || !crowd->requestMoveTarget(index_, static_cast<dtPolyRef>(ref), p)) {
         crowd->resetMoveTarget(index_);

@@ -182,6 +182,8 @@ private:
     bool partial_ = false;
     std::uint64_t targetRef_ = 0;  ///< the polygon of the point on the mesh the agent goes to
     Vec3 targetPoint_{0.0f};   ///< that point: the destination brought onto the mesh
+    Vec3 requestedFrom_{0.0f}; ///< the destination as given for the last request
+    int requestedMask_ = 0;    ///< the area mask of the last request
     Vec3 pathEnd_{0.0f};       ///< where the path ends (short of targetPoint_ when partial)
     float remaining_ = std::numeric_limits<float>::infinity();
     Vec3 velocity_{0.0f};

@@ -44,8 +44,20 @@ struct PairFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
 };
 
+// The library keeps its contacts and pair algorithms in pools of a fixed size and takes each one
+// beyond them from the heap, every step for the short-lived ones of queries. A crowded level fills
+// the library's default 4096: a hundred monsters within one another's range keep some 16,000 pairs
+// (each one's trigger sphere with every other sphere and body), so the pools are sized for that
+// (about 1 KB a pair, 17 MB a world).
+inline btDefaultCollisionConstructionInfo CollisionPools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 16384;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 16384;
+    return info;
+}
+
 struct PhysicsSystem::Bullet {
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{CollisionPools()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

@@ -190,8 +190,9 @@ namespace {
 // Whether a query may meet library object `o`. A body built of several colliders is let through
 // whole and its parts' layers are tested hit by hit.
 bool QueryMayMeet(const btCollisionObject* o, LayerMaskBits mask, QueryTriggers triggers) {
-    if (!ColliderOf(o)) return false;
+    // The layer first: most of what a masked query's bounds meet is on other layers.
     if (!(o->getUserIndex2() & kPartsBit) && !MaskHas(mask, o->getUserIndex())) return false;
+    if (!ColliderOf(o)) return false;
     return triggers == QueryTriggers::Collide || o->hasContactResponse();
 }
 

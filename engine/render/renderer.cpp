@@ -822,6 +822,7 @@ void Renderer::Present() {
     }
 
     impl_->PostProcess(cameras.empty() ? nullptr : cameras.back(), screenWidth, screenHeight);
+    impl_->DrawDebug(screenWidth, screenHeight);
     impl_->DrawVideos(screenWidth, screenHeight);
     impl_->PaintGui(screenWidth, screenHeight);
     ++framesDrawn_;

@@ -1,8 +1,10 @@
-// The renderer's flat drawing: sprite batches, world text, full-screen videos and the GUI draw list.
+// The renderer's flat drawing: sprite batches, world text, full-screen videos, the GUI draw list and
+// the debug overlay.
 
 #include <algorithm>
 #include <cmath>
 
+#include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -11,6 +13,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
+#include "engine/render/debug_draw.h"
 #include "engine/render/renderer_internal.h"
 #include "engine/render/text_mesh.h"
 #include "engine/render/video_player.h"
@@ -41,7 +44,7 @@ void AddRect(std::vector<SpriteVertex>& out, float x0, float y0, float x1, float
 }  // namespace
 
 void Renderer::Impl::DrawSprites(const std::vector<SpriteVertex>& quads, const glm::mat4& matrix, SpriteMode mode,
-                                 GLuint texture) {
+                                 GLuint texture, GLenum primitive) {
     if (quads.empty()) return;
     sprite->Use();
     glUniformMatrix4fv(sprite->U("uMatrix"), 1, GL_FALSE, glm::value_ptr(matrix));
@@ -52,7 +55,7 @@ void Renderer::Impl::DrawSprites(const std::vector<SpriteVertex>& quads, const g
     glBindVertexArray(spriteVao);
     glBindBuffer(GL_ARRAY_BUFFER, spriteVbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quads.size() * sizeof(SpriteVertex)), quads.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(quads.size()));
+    glDrawArrays(primitive, 0, static_cast<GLsizei>(quads.size()));
     glBindVertexArray(0);
 }
 
@@ -227,6 +230,72 @@ void Renderer::Impl::PaintCommand(const GuiCommand& c, const glm::mat4& ortho, i
     for (const GlyphQuad& g : atlas.Layout(c.text, inner, anchor, style && style->wordWrap))
         AddRect(quads, g.x0, g.y0, g.x1, g.y1, g.s0, g.t0, g.s1, g.t1, Tint(textColor, c.color));
     DrawSprites(quads, ortho, SpriteMode::FontAlpha, AtlasTexture(atlas));
+}
+
+}  // namespace gloam
+
+namespace gloam {
+
+namespace {
+
+// A wire sphere is its three great circles through the axes.
+void AddWireSphere(std::vector<SpriteVertex>& out, const DebugSphere& s) {
+    constexpr int kSegments = 32;
+    const Vec3 axes[3][2] = {{{1, 0, 0}, {0, 1, 0}}, {{1, 0, 0}, {0, 0, 1}}, {{0, 1, 0}, {0, 0, 1}}};
+    for (const auto& [u, v] : axes) {
+        for (int i = 0; i < kSegments; ++i) {
+            const float a0 = glm::two_pi<float>() * static_cast<float>(i) / kSegments;
+            const float a1 = glm::two_pi<float>() * static_cast<float>(i + 1) / kSegments;
+            out.push_back({s.center + s.radius * (std::cos(a0) * u + std::sin(a0) * v), {}, s.color});
+            out.push_back({s.center + s.radius * (std::cos(a1) * u + std::sin(a1) * v), {}, s.color});
+        }
+    }
+}
+
+}  // namespace
+
+void Renderer::Impl::DrawDebug(int screenWidth, int screenHeight) {
+    const DebugDraw* debug = world.GetSystem<DebugDraw>();
+    const Camera* camera = Camera::Main();
+    if (!debug || !debug->On() || !camera) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, frame.fbo);
+    glViewport(0, 0, screenWidth, screenHeight);
+    // Drawn through walls on purpose: the overlay shows what code thinks, not what the eye sees.
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    const float w = static_cast<float>(screenWidth);
+    const float h = static_cast<float>(screenHeight);
+    const glm::mat4 viewProj = camera->ProjectionMatrix(w / h) * camera->ViewMatrix();
+
+    std::vector<SpriteVertex> lines;
+    lines.reserve(debug->Lines().size() * 2 + debug->Spheres().size() * 192);
+    for (const DebugLine& l : debug->Lines()) {
+        lines.push_back({l.from, {}, l.color});
+        lines.push_back({l.to, {}, l.color});
+    }
+    for (const DebugSphere& s : debug->Spheres()) AddWireSphere(lines, s);
+    DrawSprites(lines, viewProj, SpriteMode::Solid, whiteTexture, GL_LINES);
+
+    // Labels keep their size on screen, centred above their point; points behind the eye are skipped.
+    const int size = std::max(8, static_cast<int>(std::lround(16.0f * h / 720.0f)));
+    const FontAtlas& atlas = FontNamed("", "the debug overlay").Atlas(size);
+    const glm::mat4 ortho = glm::ortho(0.0f, w, h, 0.0f, -1.0f, 1.0f);
+    std::vector<SpriteVertex> quads;
+    for (const DebugText& t : debug->Texts()) {
+        const glm::vec4 clip = viewProj * glm::vec4(t.at, 1.0f);
+        if (clip.w <= 1e-4f) continue;
+        const float x = (clip.x / clip.w * 0.5f + 0.5f) * w;
+        const float y = (0.5f - clip.y / clip.w * 0.5f) * h;
+        const float half = static_cast<float>(size) * 20.0f;
+        for (const GlyphQuad& g :
+             atlas.Layout(t.text, GuiRect{x - half, y - static_cast<float>(size) * 1.5f, 2.0f * half,
+                                          static_cast<float>(size) * 1.5f},
+                          TextAnchor::LowerCenter, false))
+            AddRect(quads, g.x0, g.y0, g.x1, g.y1, g.s0, g.t0, g.s1, g.t1, t.color);
+    }
+    DrawSprites(quads, ortho, SpriteMode::FontAlpha, AtlasTexture(atlas));
+    glDisable(GL_BLEND);
 }
 
 }  // namespace gloam

@@ -125,12 +125,16 @@ public:
     GLuint TextureId(const Texture* texture);  ///< the white texture for none
 
     // Sprites and text (renderer_gui.cpp)
-    void DrawSprites(const std::vector<SpriteVertex>& quads, const glm::mat4& matrix, SpriteMode mode, GLuint texture);
+    // `primitive` GL_LINES draws the vertices as line segments, in pairs.
+    void DrawSprites(const std::vector<SpriteVertex>& quads, const glm::mat4& matrix, SpriteMode mode, GLuint texture,
+                     GLenum primitive = GL_TRIANGLES);
     Font& FontNamed(const std::string& name, const std::string& field);
     GLuint AtlasTexture(const FontAtlas& atlas);
     void DrawTextMeshes(const glm::mat4& viewProj);
     void DrawVideos(int screenWidth, int screenHeight);
     void PaintGui(int screenWidth, int screenHeight);
+    // The debug overlay's shapes, seen through the main camera, over the finished picture.
+    void DrawDebug(int screenWidth, int screenHeight);
     void PaintCommand(const GuiCommand& c, const glm::mat4& ortho, int screenHeight);
     void Once(const std::string& problem);
 };

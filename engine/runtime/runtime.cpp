@@ -15,6 +15,7 @@
 #include "engine/platform/http.h"
 #include "engine/platform/preferences.h"
 #include "engine/render/camera.h"
+#include "engine/render/debug_draw.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/gui.h"
@@ -29,6 +30,8 @@ Runtime::Runtime(RuntimeOptions options) {
     Random::Seed(options.seed);
     world_.Clock().fixedDeltaTime = options.fixedDeltaTime;
     escapeQuits_ = options.escapeQuits;
+    // Before the first scene, so that what its characters decide while setting up is traced too.
+    if (!options.tracePath.empty()) world_.Trace().WriteTo(options.tracePath.string());
     // Input first: systems are driven in the order they were added.
     input_ = &world_.AddSystem<InputSystem>(world_);
     content_ = &world_.AddSystem<Content>(world_, options.contentDir);
@@ -59,6 +62,8 @@ Runtime::Runtime(RuntimeOptions options) {
         return camera->ScreenPointToRay(pointer);
     });
     world_.AddSystem<NavigationSystem>(world_);
+    // Collected in every run, so that tests see the shapes; drawn only where there is a renderer.
+    world_.AddSystem<DebugDraw>(world_);
     // The GUI pass presents before the renderer, which paints its draw list.
     world_.AddSystem<GuiSystem>(world_);
     if (graphics) world_.AddSystem<Renderer>(world_, std::move(graphics), screenshots);

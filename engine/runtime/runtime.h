@@ -19,6 +19,7 @@ struct RuntimeOptions {
     std::filesystem::path configDir;   ///< where preferences are kept
     std::filesystem::path dataDir;     ///< where saved data is kept
     std::filesystem::path eventsPath;  ///< analytics events as JSON lines; empty for none
+    std::filesystem::path tracePath;   ///< the world's trace as JSON lines; empty for none
     std::uint64_t seed = 1;
     float fixedDeltaTime = 0.02f;
     bool bootHooks = true;  ///< false: no start-up hooks, for engine tests whose content is not the game's

@@ -33,6 +33,7 @@ public:
         if (gloam::Input::GetKeyDown(gloam::Key::Space)) {
             ++presses;
             pressFrames.push_back(gloam::Time::FrameCount());
+            Owner().GetWorld().Trace().Record(Owner(), "Up", "Down", "pressed");
             gloam::Log::Info("KeyCounter: Space down at frame " + std::to_string(gloam::Time::FrameCount()));
         }
         if (gloam::Input::GetKeyUp(gloam::Key::Space)) ++releases;
@@ -110,6 +111,18 @@ TEST_F(RunCommand, ScriptedKeysReachTheSceneAndTheRunIsWrittenOut) {
     EXPECT_EQ(ReadText(events), "");
 }
 
+TEST_F(RunCommand, TraceWritesEachRecordOfTheRunAsAJsonLine) {
+    const fs::path trace = out_.Path() / "trace.jsonl";
+    out_.Write("trace.jsonl", "stale\n");
+    ASSERT_EQ(Run(RunArgs({"--scene", "press", "--frames", "10", "--input", Input("space_twice.json"), "--trace",
+                           trace.string()})),
+              0)
+        << err;
+    EXPECT_EQ(ReadText(trace),
+              "{\"frame\":3,\"object\":\"Listener\",\"from\":\"Up\",\"to\":\"Down\",\"cause\":\"pressed\"}\n"
+              "{\"frame\":8,\"object\":\"Listener\",\"from\":\"Up\",\"to\":\"Down\",\"cause\":\"pressed\"}\n");
+}
+
 TEST_F(RunCommand, WithoutASceneItRunsTheFirstOfTheBuildList) {
     ASSERT_EQ(Run(RunArgs({"--seconds", "0.1"})), 0) << err;
     // The hall hands over to the cellar on frame 2, which hands back on frame 4.
@@ -139,6 +152,8 @@ TEST_F(RunCommand, BadCommandLinesAndContentExitWithAnError) {
          "gloam: bad_input.json:3: events[1]: key: \"Spacebar\" is not a key name"},
         {{"--scene", "press", "--dump", (scripts.Path() / "no-such-folder" / "dump.json").string()}, 1,
          "no-such-folder is not a folder"},
+        {{"--scene", "press", "--trace", (scripts.Path() / "no-such-folder" / "trace.jsonl").string()}, 1,
+         "cannot write the trace file"},
     };
     for (const Case& c : cases) {
         std::string line;

@@ -126,7 +126,7 @@ TEST_F(SceneErrors, MessagesNameTheFileLineObjectAndField) {
     {"name": "Hall",
      "postion": [0, 0, 0]}
 ]})",
-         R"(scenes/x.json:3: objects[0]: unknown key "postion" (expected one of id, name, tag, layer, active, position, rotation, scale, components, children, template))"},
+         R"(scenes/x.json:3: objects[0]: unknown key "postion" (expected one of id, name, tag, layer, active, position, rotation, scale, components, children, template, overrides))"},
         {"unknown key of the scene",
          R"({"objects": [],
  "lights": []})",

@@ -176,6 +176,62 @@ TEST_F(SceneLoading, ASceneReachesAComponentInsideATemplateInstanceByItsPath) {
     EXPECT_NE(probe->door.Get(), world.Find("Left Porch/Frame/Gate")->GetComponent<DoorUse>());
 }
 
+TEST_F(SceneLoading, AnInstanceOverridesSomeFieldsOfItsTemplatesRoot) {
+    ContentCopy content("template-overrides");
+    content.Write("templates/guard.json", R"({"name": "Guard", "components": [
+        {"type": "FieldProbe", "fields": {"count": 3, "label": "sentry", "patrol": {"speed": 2, "mood": "Uneasy"}}},
+        {"type": "DoorUse", "fields": {"UseDisabledTime": 0.5}}]})");
+    content.Write("scenes/yard.json", R"({"objects": [
+        {"id": "post", "name": "Post"},
+        {"template": "guard", "name": "Plain"},
+        {"template": "guard", "name": "Clever", "overrides": [
+            {"type": "FieldProbe", "fields": {"count": 7, "target": "post", "patrol": {"mood": "Terrified"}}},
+            {"type": "DoorUse", "enabled": false}]}]})");
+    gloam::Runtime runtime(OptionsFor(content.Path()));
+    gloam::World& world = runtime.GetWorld();
+    ASSERT_TRUE(runtime.LoadScene("yard"));
+    auto* plain = world.Find("Plain")->GetComponent<FieldProbe>();
+    auto* clever = world.Find("Clever")->GetComponent<FieldProbe>();
+    EXPECT_EQ(plain->count, 3);
+    EXPECT_EQ(plain->target.Get(), nullptr);
+    EXPECT_EQ(plain->patrol.mood, Mood::Uneasy);
+    // The named fields take the instance's values, references resolve in the scene, and what the
+    // instance leaves out keeps the template's value, down into nested records.
+    EXPECT_EQ(clever->count, 7);
+    EXPECT_EQ(clever->target.Get(), world.Find("Post"));
+    EXPECT_EQ(clever->label, "sentry");
+    EXPECT_EQ(clever->patrol.speed, 2.0f);
+    EXPECT_EQ(clever->patrol.mood, Mood::Terrified);
+    EXPECT_FALSE(world.Find("Clever")->GetComponent<DoorUse>()->Enabled());
+    EXPECT_TRUE(world.Find("Plain")->GetComponent<DoorUse>()->Enabled());
+    EXPECT_EQ(world.Find("Clever")->GetComponent<DoorUse>()->UseDisabledTime, 0.5f);
+
+    struct Case {
+        const char* scene;
+        const char* error;
+    };
+    const Case cases[] = {
+        {R"({"objects": [{"name": "Lone", "overrides": []}]})",
+         R"(scenes/bad.json:1: objects[0] "Lone": overrides: only an object made from a template has fields to override)"},
+        {R"({"objects": [{"template": "guard", "overrides": [{"type": "Recorder"}]}]})",
+         R"(scenes/bad.json:1: objects[0] "Guard": overrides[0]: the template's root has no Recorder to override)"},
+        {R"({"objects": [{"template": "guard", "overrides": [{"type": "FieldProbe", "fields": {"count": "many"}}]}]})",
+         R"(scenes/bad.json:1: objects[0] "Guard": FieldProbe.count: expected an integer)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        content.Write("scenes/bad.json", c.scene);
+        try {
+            runtime.LoadSceneOrThrow("bad");
+            ADD_FAILURE() << "loaded without an error";
+        } catch (const gloam::ContentError& e) {
+            EXPECT_EQ(std::string(e.what()), c.error);
+        }
+    }
+    // The failed loads left the yard as it was.
+    EXPECT_NE(world.Find("Clever"), nullptr);
+}
+
 TEST_F(SceneLoading, InstantiatingABadTemplateLogsAndGivesNothing) {
     ContentCopy content("bad-templates");
     content.Write("templates/loop.json", R"({"name": "Loop", "children": [{"template": "loop"}]})");

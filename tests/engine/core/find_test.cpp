@@ -131,6 +131,8 @@ struct IndexScene {
     SceneObject *a, *b, *b1, *c, *c1, *d, *e;
 
     IndexScene() {
+        TypeRegistry::Global().AddComponent<Marker>("FindTestMarker");
+        TypeRegistry::Global().AddComponent<SubMarker>("FindTestSubMarker");
         a = &Make("A", nullptr, "Enemy");
         a->AddComponent<Marker>();
         b = &Make("B");
@@ -173,11 +175,28 @@ struct IndexScene {
             for (T* t : o->GetComponents<T>()) out.push_back(t);
         return out;
     }
+    // Components of exactly type T, as finding by registered name sees them.
+    template <class T>
+    std::vector<Component*> ScanExactType() const {
+        std::vector<Component*> out;
+        for (SceneObject* o : Live())
+            for (const auto& component : o->Components())
+                if (typeid(*component) == typeid(T) && !Destroying(*component)) out.push_back(component.get());
+        return out;
+    }
+    static bool Destroying(const Component& c) {
+        // A component being destroyed is no longer found, though it is still on its object.
+        for (Marker* m : c.Owner().GetComponents<Marker>())
+            if (m == &c) return false;
+        return true;
+    }
     // Every query asked once, so the indexes exist before a case changes the scene.
     void Query() const {
         for (const char* tag : {"Enemy", "Item", "Untagged"}) (void)world.FindAllWithTag(tag);
         (void)world.FindObjectsOfType<Marker>();
         (void)world.FindObjectsOfType<SubMarker>();
+        (void)world.FindObjectsOfTypeName("FindTestMarker");
+        (void)world.FindObjectsOfTypeName("FindTestSubMarker");
     }
     void ExpectMatchesScan(const std::string& label) const {
         for (const char* tag : {"Enemy", "Item", "Untagged", "Nobody"}) {
@@ -193,6 +212,11 @@ struct IndexScene {
         const auto subs = ScanType<SubMarker>();
         EXPECT_EQ(world.FindObjectsOfType<SubMarker>(), subs) << label << ", SubMarker";
         EXPECT_EQ(world.FindObjectOfType<SubMarker>(), subs.empty() ? nullptr : subs.front()) << label;
+        const auto exactMarkers = ScanExactType<Marker>();
+        EXPECT_EQ(world.FindObjectsOfTypeName("FindTestMarker"), exactMarkers) << label << ", by name";
+        EXPECT_EQ(world.FindObjectOfTypeName("FindTestMarker"), exactMarkers.empty() ? nullptr : exactMarkers.front())
+            << label << ", by name";
+        EXPECT_EQ(world.FindObjectsOfTypeName("FindTestSubMarker"), ScanExactType<SubMarker>()) << label << ", by name";
     }
 };
 
@@ -201,6 +225,44 @@ void Spawner::OnFrame() {
     done = true;
     SceneObject& copy = Instantiate(*original.Get());
     spawnScene->made.emplace_back(copy);
+}
+
+// Finding by registered type name, the way components find controllers that may not exist yet.
+class LateController : public Component {};
+
+TEST_F(FindTest, FindsByRegisteredTypeNameExactlyAndQuietlyWhenUnregistered) {
+    TypeRegistry::Global().AddComponent<Marker>("FindTestMarker");
+    TypeRegistry::Global().AddComponent<SubMarker>("FindTestSubMarker");
+    SubMarker& sub = player->AddComponent<SubMarker>();
+
+    // Exactly the named type: the SubMarker is a Marker to FindObjectsOfType<Marker>, not by name.
+    EXPECT_EQ(PathsOf(world.FindObjectsOfTypeName("FindTestMarker")),
+              (std::vector<std::string>{"Player", "House/Kitchen/Lamp"}));
+    EXPECT_EQ(world.FindObjectsOfTypeName("FindTestSubMarker"), (std::vector<Component*>{&sub}));
+    EXPECT_EQ(player->GetComponentByTypeName("FindTestSubMarker"), &sub);
+    EXPECT_EQ(player->GetComponentByTypeName("FindTestMarker"), player->Components().front().get());
+    EXPECT_TRUE(house->GetTransform().Child(0)->Owner().GetTransform().Child(0)->Owner().HasComponentOfTypeName(
+        "FindTestMarker"))
+        << "a disabled component is still had";
+    EXPECT_FALSE(house->HasComponentOfTypeName("FindTestMarker"));
+
+    // A name nobody registered (yet) finds nothing and logs nothing; once registered, it is found.
+    const char* later = "FindTestLateController";
+    EXPECT_TRUE(world.FindObjectsOfTypeName(later).empty());
+    EXPECT_EQ(world.FindObjectOfTypeName(later), nullptr);
+    EXPECT_FALSE(player->HasComponentOfTypeName(later));
+    LateController& controller = house->AddComponent<LateController>();
+    EXPECT_TRUE(world.FindObjectsOfTypeName(later).empty()) << "added but not registered under that name";
+    TypeRegistry::Global().AddComponent<LateController>(later);
+    EXPECT_EQ(world.FindObjectsOfTypeName(later), (std::vector<Component*>{&controller}));
+    EXPECT_EQ(house->GetComponentByTypeName(later), &controller);
+    EXPECT_TRUE(log.Lines().empty());
+
+    // A destroyed component is gone from both once the frame has ended.
+    Destroy(sub);
+    Step();
+    EXPECT_EQ(player->GetComponentByTypeName("FindTestSubMarker"), nullptr);
+    EXPECT_TRUE(world.FindObjectsOfTypeName("FindTestSubMarker").empty());
 }
 
 TEST(FindIndexTest, IndexesAgreeWithAScanInCreationOrder) {

@@ -54,6 +54,20 @@ TEST(Math, InterpolationAndAngles) {
     EXPECT_FLOAT_EQ(Lerp(1.0f, 3.0f, -1.0f), 1.0f);
 }
 
+TEST(Math, FromToRotationTurnsOneDirectionOntoTheOther) {
+    const struct {
+        Vec3 from, to;
+    } cases[] = {
+        {kUp, kUp}, {kUp, {0, 0, -3}}, {kUp, {1, 1, 0}}, {kUp, -kUp}, {kForward, -kForward}, {{2, 0, 0}, {-1, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        const Vec3 turned = FromToRotation(c.from, c.to) * glm::normalize(c.from);
+        EXPECT_NEAR(glm::distance(turned, glm::normalize(c.to)), 0.0f, 1e-5f)
+            << c.from.x << "," << c.from.y << "," << c.from.z << " onto " << c.to.x << "," << c.to.y << "," << c.to.z;
+    }
+    EXPECT_EQ(FromToRotation(kUp, Vec3{0.0f}), kIdentity);
+}
+
 TEST(Math, EulerTurnsForwardTowardRight) {
     const Vec3 turned = Euler({0, 90, 0}) * kForward;
     EXPECT_NEAR(turned.x, 1.0f, 1e-6f);
