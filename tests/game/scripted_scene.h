@@ -2,7 +2,7 @@
 
 // A scene of the game's content played the way `gloam run` plays it, in process: the runtime boots
 // on content/, loads the scene, takes the scripted input and steps frames of a fixed length, while
-// the log is captured. Tests check the world at points of the run.
+// the log and the analytics events are captured. Tests check the world at points of the run.
 
 #include <gtest/gtest.h>
 
@@ -31,6 +31,7 @@ protected:
         gloam::RuntimeOptions options = content_test::OptionsFor(GLOAM_SOURCE_CONTENT);
         options.configDir = out_.Path() / "config";
         options.dataDir = out_.Path() / "data";
+        options.eventsPath = EventsFile();
         options.bootHooks = true;
         runtime_.emplace(options);
         runtime_->Boot();
@@ -45,6 +46,8 @@ protected:
         while (World().Clock().frameCount < frames) runtime_->Frame(kDt);
     }
     gloam::World& World() { return runtime_->GetWorld(); }
+    // The analytics events of the run, one JSON line each, as `gloam run --events` writes them.
+    std::filesystem::path EventsFile() const { return out_.Path() / "events.jsonl"; }
     gloam::SceneObject& Object(const std::string& path) {
         gloam::SceneObject* o = World().Find(path);
         if (!o) throw std::runtime_error("no object " + path);

@@ -25,32 +25,16 @@
 #include "game/player/player_camera.h"
 #include "game/player/player_health.h"
 #include "tests/engine/assets/content_test_support.h"
+#include "tests/game/scripted_scene.h"
 
 namespace player_scenes_test {
 namespace {
 
-namespace fs = std::filesystem;
-constexpr float kDt = 0.02f;
 
-class ScriptedRoom : public ::testing::Test {
+class ScriptedRoom : public scripted_scene::ScriptedScene {
 protected:
-    void Play(const std::string& scene, const std::string& script) {
-        gloam::RuntimeOptions options = content_test::OptionsFor(GLOAM_SOURCE_CONTENT);
-        options.configDir = out_.Path() / "config";
-        options.dataDir = out_.Path() / "data";
-        options.bootHooks = true;
-        runtime_.emplace(options);
-        runtime_->Boot();
-        ASSERT_TRUE(runtime_->LoadScene(scene));
-        if (!script.empty())
-            runtime_->GetInput().SetScript(gloam::LoadInputScript(fs::path(GLOAM_SOURCE_CONTENT) / script));
-    }
-    // Runs until `seconds` of the walk have passed.
-    void RunTo(double seconds) {
-        const auto frames = static_cast<std::int64_t>(std::llround(seconds / kDt));
-        while (World().Clock().frameCount < frames) runtime_->Frame(kDt);
-    }
-    gloam::World& World() { return runtime_->GetWorld(); }
+    ScriptedRoom() : ScriptedScene("player-scenes") {}
+
     gloam::SceneObject& Player() {
         gloam::SceneObject* player = World().FindWithTag("Player");
         if (!player) throw std::runtime_error("no player");
@@ -60,14 +44,6 @@ protected:
     PlayerCamera& Device() { return *World().FindWithTag("NVD")->GetComponent<PlayerCamera>(); }
     gloam::Light& Beam() { return *World().FindWithTag("FlashLight")->GetComponent<gloam::Light>(); }
     gloam::Transform& Camera() { return World().FindWithTag("MainCamera")->GetTransform(); }
-    // Warnings and errors so far, one per line.
-    std::string Complaints() const {
-        std::string text;
-        for (const auto& line : log_.Lines())
-            if (line.level >= gloam::LogLevel::Warning) text += line.text + "\n";
-        return text;
-    }
-
     // The walk through the door gap to the crate and the look up and down again, shared by both rooms.
     void WalkToTheCrateAndLookUp() {
         gloam::SceneObject& camera = *World().FindWithTag("MainCamera");
@@ -107,10 +83,6 @@ protected:
         EXPECT_EQ(Health().health, 100.0f);
         EXPECT_NE(Player().Layer(), PlayerHealth::kDeadLayer);
     }
-
-    content_test::TempFolder out_{"player-scenes"};
-    gloam::LogCapture log_;
-    std::optional<gloam::Runtime> runtime_;
 };
 
 TEST_F(ScriptedRoom, TheNightVisionRoomDrainsReloadsTakesTheBatteryAndDies) {
@@ -200,17 +172,17 @@ TEST_F(ScriptedRoom, EachTemplateFreezesItsOwnComponentsWhilePaused) {
         RunTo(1.0);
         EXPECT_EQ(live(), "111");
         gloam::Time::SetTimeScale(0.0f);
-        runtime_->Frame(kDt);
+        runtime_->Frame(scripted_scene::kDt);
         EXPECT_EQ(live(), "000");
         if (World().FindWithTag("NVD")) {
             const float left = Device().BatteryTimerDown;
             EXPECT_TRUE(Device().cam);
             EXPECT_LT(left, 60.0f) << "raised and draining before the pause";
-            for (int i = 0; i < 20; ++i) runtime_->Frame(kDt);
+            for (int i = 0; i < 20; ++i) runtime_->Frame(scripted_scene::kDt);
             EXPECT_EQ(Device().BatteryTimerDown, left);
         }
         gloam::Time::SetTimeScale(1.0f);
-        runtime_->Frame(kDt);
+        runtime_->Frame(scripted_scene::kDt);
         EXPECT_EQ(live(), "111");
         EXPECT_EQ(Complaints(), "");
     }

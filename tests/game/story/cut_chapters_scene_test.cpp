@@ -18,30 +18,16 @@
 #include "engine/runtime/runtime.h"
 #include "engine/ui/widgets.h"
 #include "tests/engine/assets/content_test_support.h"
+#include "tests/game/scripted_scene.h"
 
 namespace cut_chapters_test {
 namespace {
 
-constexpr float kDt = 0.02f;
 
-class CutChaptersScene : public ::testing::Test {
+class CutChaptersScene : public scripted_scene::ScriptedScene {
 protected:
-    CutChaptersScene() {
-        gloam::RuntimeOptions options = content_test::OptionsFor(GLOAM_SOURCE_CONTENT);
-        options.configDir = out_.Path() / "config";
-        options.dataDir = out_.Path() / "data";
-        options.eventsPath = out_.Path() / "events.jsonl";
-        options.bootHooks = true;
-        runtime_.emplace(options);
-        runtime_->Boot();
-        EXPECT_TRUE(runtime_->LoadScene("CutChapters"));
-        runtime_->GetInput().SetScript(
-            gloam::LoadInputScript(std::filesystem::path(GLOAM_SOURCE_CONTENT) / "cut_chapters_input.json"));
-    }
-    void RunTo(double seconds) {
-        const auto frames = static_cast<std::int64_t>(std::llround(seconds / kDt));
-        while (runtime_->GetWorld().Clock().frameCount < frames) runtime_->Frame(kDt);
-    }
+    CutChaptersScene() : ScriptedScene("cut-chapters") { Play("CutChapters", "cut_chapters_input.json"); }
+
     // The object of that name, active or not; nullptr once destroyed.
     gloam::SceneObject* Named(std::string_view name) {
         for (gloam::SceneObject* root : runtime_->GetWorld().Roots()) {
@@ -60,9 +46,6 @@ protected:
         return out;
     }
 
-    gloam::LogCapture log_;
-    content_test::TempFolder out_{"cut-chapters"};
-    std::optional<gloam::Runtime> runtime_;
 };
 
 TEST_F(CutChaptersScene, TheThreeLanesAndTheButtonsPlayTheirCutsAndTheLevelEnds) {
@@ -111,7 +94,7 @@ TEST_F(CutChaptersScene, TheThreeLanesAndTheButtonsPlayTheirCutsAndTheLevelEnds)
     const std::string finish = R"({"event":"finish_level","parameters":{"level_num":"CutChapters","complete":true}})";
     const std::string choiceTaken =
         R"({"event":"level_trigger","parameters":{"level_num":"CutChapters","id":"cutChoice"}})";
-    EXPECT_EQ(content_test::ReadText(out_.Path() / "events.jsonl"), choiceTaken + "\n" + finish + "\n" + finish + "\n");
+    EXPECT_EQ(content_test::ReadText(EventsFile()), choiceTaken + "\n" + finish + "\n" + finish + "\n");
 
     RunTo(7.4);
     EXPECT_EQ(gloam::Scenes::ActiveName(), "StartScene");

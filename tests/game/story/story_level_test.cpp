@@ -22,37 +22,26 @@
 #include "engine/ui/widgets.h"
 #include "game/player/use.h"
 #include "tests/engine/assets/content_test_support.h"
+#include "tests/game/scripted_scene.h"
 
 namespace story_level_test {
 namespace {
 
-namespace fs = std::filesystem;
 using gloam::AnimationController;
 using gloam::Ref;
 using gloam::SceneObject;
-constexpr float kDt = 0.02f;
 
-class StoryScene : public ::testing::Test {
+class StoryScene : public scripted_scene::ScriptedScene {
 protected:
+    StoryScene() : ScriptedScene("story-level") {}
+
     void Play(const std::string& scene, const std::string& script) {
-        gloam::RuntimeOptions options = content_test::OptionsFor(GLOAM_SOURCE_CONTENT);
-        options.configDir = out_.Path() / "config";
-        options.dataDir = out_.Path() / "data";
-        options.eventsPath = events_;
-        options.bootHooks = true;
-        runtime_.emplace(options);
-        runtime_->Boot();
-        if (!runtime_->LoadScene(scene)) throw std::runtime_error(scene + " did not load");
-        runtime_->GetInput().SetScript(gloam::LoadInputScript(fs::path(GLOAM_SOURCE_CONTENT) / script));
+        ScriptedScene::Play(scene, script);
         // Most of a chain starts inactive, where finding by name does not look: every object is
         // kept by its name now (the names the test asks for are unique in the level).
         for (SceneObject* root : runtime_->GetWorld().Roots()) Keep(*root);
     }
 
-    void RunTo(double seconds) {
-        const auto frames = static_cast<std::int64_t>(std::llround(seconds / kDt));
-        while (runtime_->GetWorld().Clock().frameCount < frames) runtime_->Frame(kDt);
-    }
     // The object of that name; empty once destroyed.
     Ref<SceneObject>& Object(const std::string& name) {
         auto found = objects_.find(name);
@@ -72,18 +61,6 @@ protected:
         return player && player->ActiveInHierarchy() && player->GetComponent<gloam::FirstPersonController>()->Enabled();
     }
     std::string Text(const std::string& name) { return Object(name)->GetComponent<gloam::Text>()->text; }
-    std::string Complaints() const {
-        std::string text;
-        for (const auto& line : log_.Lines())
-            if (line.level >= gloam::LogLevel::Warning) text += line.text + "\n";
-        return text;
-    }
-
-    content_test::TempFolder out_{"story-level"};
-    fs::path events_ = out_.Path() / "events.jsonl";
-    gloam::LogCapture log_;
-    std::optional<gloam::Runtime> runtime_;
-
 private:
     void Keep(SceneObject& o) {
         if (!objects_.emplace(o.Name(), o).second) ambiguous_.insert(o.Name());
@@ -220,7 +197,7 @@ TEST_F(StoryScene, TheLevelPlaysItsChainFromTheLockedDoorToTheExit) {
     EXPECT_FALSE(Active("Player"));
     EXPECT_FALSE(Active("Exit Button"));
 
-    EXPECT_EQ(content_test::ReadText(events_),
+    EXPECT_EQ(content_test::ReadText(EventsFile()),
               R"({"event":"load_level","parameters":{"level_num":"StoryLevel"}})" "\n"
               R"({"event":"level_trigger","parameters":{"level_num":"StoryLevel","id":"story_cut_one"}})" "\n"
               R"({"event":"finish_level","parameters":{"level_num":"StoryLevel","complete":true}})" "\n");
@@ -286,7 +263,7 @@ TEST_F(StoryScene, TheValleyWritesItsObjectivesAsThePlayerFindsTheBodies) {
     EXPECT_EQ(Text("Quest Part Two Text"), "Wuddlings' house.");
     EXPECT_TRUE(Active("Cut Three"));
     EXPECT_TRUE(Active("End Chapter One"));
-    EXPECT_EQ(content_test::ReadText(events_), R"({"event":"load_level","parameters":{"level_num":"StoryValley"}})" "\n");
+    EXPECT_EQ(content_test::ReadText(EventsFile()), R"({"event":"load_level","parameters":{"level_num":"StoryValley"}})" "\n");
     EXPECT_EQ(Complaints(), "");
 }
 
