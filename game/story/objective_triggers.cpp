@@ -9,11 +9,10 @@
 
 using CorvaneFramework::SetActiveIfAny;
 
-// The component is destroyed only at the end of the frame; a second "Player" collider entering in
-// a later physics step of the same frame must not write the texts and switch the level again.
+// Removed at the end of the frame; until then the engine gives a component being destroyed no
+// further reports, so a later physics step of the same frame cannot fire it again.
 void ObjectiveTextTrigger::OnTriggerEnter(gloam::Collider& other) {
-    if (fired_ || !CorvaneFramework::IsTagged(other, kPlayerTag)) return;
-    fired_ = true;
+    if (!CorvaneFramework::IsTagged(other, kPlayerTag)) return;
     Fire();
     gloam::Destroy(*this);
 }

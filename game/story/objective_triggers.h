@@ -23,9 +23,6 @@ public:
 
 protected:
     virtual void Fire() = 0;
-
-private:
-    bool fired_ = false;
 };
 
 // The first body is found: search for the other three.

@@ -53,6 +53,7 @@ void RenderAmbientCutS::Describe(gloam::Schema& s) {
 }
 
 void RenderAmbientCutS::OnFrame() {
-    gloam::RenderSettings::SetSkybox(SkyBox.Get());
+    // Without a sky of its own the cut keeps the scene's sky and forces only the ambient light.
+    if (gloam::SkyMaterial* sky = SkyBox.Get()) gloam::RenderSettings::SetSkybox(sky);
     gloam::RenderSettings::SetAmbientLight(Color);
 }

@@ -42,7 +42,7 @@ public:
 class RenderAmbientCutS : public gloam::Component {
 public:
     gloam::Color Color;
-    gloam::Ref<gloam::SkyMaterial> SkyBox;  ///< empty: the sky goes black
+    gloam::Ref<gloam::SkyMaterial> SkyBox;  ///< empty: the scene's sky stays
 
     void Describe(gloam::Schema& s) override;
     void OnFrame() override;

@@ -288,6 +288,12 @@ TEST_F(CutEvents, TheRunningCutEventsHoldTheirStateEveryFrame) {
     lever.LeverSwitchCompanion = companionSwitcher;
     auto& ambient = Object("Ambient").AddComponent<RenderAmbientCutS>();
     ambient.Color = {0.1f, 0.3f, 0.2f, 1.0f};
+    auto sky = [&](const char* name) -> gloam::SkyMaterial& {
+        return static_cast<gloam::SkyMaterial&>(World().AddAsset(name, std::make_unique<gloam::SkyMaterial>(),
+                                                                 gloam::TypeInfoOf<gloam::SkyMaterial>()));
+    };
+    gloam::SkyMaterial& sceneSky = sky("SceneSky");
+    gloam::RenderSettings::SetSkybox(&sceneSky);
     Step();
     EXPECT_EQ(panel.CurrentState(), "EnergyEnabled");
     EXPECT_TRUE(light.ActiveSelf());
@@ -301,7 +307,15 @@ TEST_F(CutEvents, TheRunningCutEventsHoldTheirStateEveryFrame) {
     Step();
     EXPECT_TRUE(light.ActiveSelf());
     EXPECT_EQ(gloam::RenderSettings::AmbientLight(), ambient.Color);
-    EXPECT_EQ(gloam::RenderSettings::Skybox(), nullptr);
+    // Without a sky of its own the scene's sky stays; with one, that sky is forced every frame.
+    EXPECT_EQ(gloam::RenderSettings::Skybox(), &sceneSky);
+    gloam::SkyMaterial& cutSky = sky("CutSky");
+    ambient.SkyBox = cutSky;
+    Step();
+    EXPECT_EQ(gloam::RenderSettings::Skybox(), &cutSky);
+    gloam::RenderSettings::SetSkybox(&sceneSky);
+    Step();
+    EXPECT_EQ(gloam::RenderSettings::Skybox(), &cutSky);
 }
 
 }  // namespace
