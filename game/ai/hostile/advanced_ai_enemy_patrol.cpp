@@ -1,5 +1,7 @@
 // The hostile AI while unaware: the unaware step, the three patrol modes with their pauses, hearing,
 // and the clips and sounds of idling, walking and chasing.
+#include <algorithm>
+
 #include "engine/animation/clip_player.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/random.h"
@@ -66,7 +68,11 @@ void AdvancedAiEnemy::UnawareMode() {
         }
     }
 
-    const bool hitClipPlaying = CurrentClipPlaying(animations.gotHitAnim, chosenHit);
+    // Any got-hit clip holds the patrol, not only the current one: a second hit cross-fades from
+    // the first clip, which plays on while it fades out.
+    const bool hitClipPlaying =
+        std::any_of(animations.gotHitAnim.begin(), animations.gotHitAnim.end(),
+                    [player = Clips()](const std::string& clip) { return AiClips::IsPlaying(player, clip); });
     gloam::NavAgent* agent = Agent();
     switch (patrolMode) {
     case patmode::In_Place:

@@ -140,6 +140,35 @@ TEST_F(PatrolTest, ASightingRestartsTheRoundAtTheFirstWaypoint) {
     EXPECT_EQ(pauses[1].waypoint, 1);
 }
 
+// While any got-hit clip plays, the unaware step sets no new waypoint: the one the hit reaction
+// chose (chosenHit), or an earlier one still playing out. Once the clip has ended the round goes on.
+TEST_F(PatrolTest, AGotHitClipPlayingHoldsTheNextWaypoint) {
+    struct Case {
+        const char* name;
+        int chosenHit;  ///< gotHitAnim is {"jump", "hit"}; "hit" is the clip playing
+    };
+    const Case cases[] = {{"the current got-hit clip", 1}, {"another got-hit clip", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        runtime.reset();
+        Play(WaypointMonster(R"(, "animations": {"idleAnim": ["idle"], "wanderingAnim": ["walk"],
+            "chasingAnim": ["run"], "jumpAnim": "jump", "gotHitAnim": ["jump", "hit"]})"));
+        AdvancedAiEnemy& ai = Ai();
+        ASSERT_TRUE(StepUntil([&] { return !ai.waypointSwitch; }, 10));
+        // Walking to the first point, the AI is free to take the second, while its 0.5 s hit plays.
+        ai.waypointCount = 1;
+        ai.waypointSwitch = true;
+        ai.chosenHit = c.chosenHit;
+        ai.Clips()->Play("hit");
+        Step(5);
+        EXPECT_TRUE(ai.waypointSwitch);
+        EXPECT_LT(FlatDistance(ai.Agent()->Destination(), kWaypoints[0]), 0.01f);
+        ASSERT_TRUE(StepUntil([&] { return !ai.waypointSwitch; }, 40));
+        EXPECT_FALSE(ai.Clips()->IsPlaying("hit"));
+        EXPECT_LT(FlatDistance(ai.Agent()->Destination(), kWaypoints[1]), 0.01f);
+    }
+}
+
 // The source plays the idle loop while idling and pausing, the walk loop once a pause has stopped
 // the idle one, the chase loop (with the detection sound once) on sight, and the walk loop again
 // after the sight is lost.
