@@ -9,6 +9,7 @@
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/render/particle_system.h"
+#include "game/ai/combat/ai_clips.h"
 #include "game/ai/hostile/advanced_ai_enemy.h"
 
 gloam::Transform* AdvancedAiEnemy::Target() const { return generalParameters.mainTarget.Get(); }
@@ -19,9 +20,7 @@ bool AdvancedAiEnemy::OnLink() const {
 }
 
 bool AdvancedAiEnemy::CurrentClipPlaying(const std::vector<std::string>& list, std::int32_t index) const {
-    const gloam::ClipPlayer* player = clips_.Get();
-    if (!player || index < 0 || index >= static_cast<std::int32_t>(list.size())) return false;
-    return player->IsPlaying(list[static_cast<std::size_t>(index)]);
+    return AiClips::IsEntryPlaying(clips_.Get(), list, index);
 }
 
 gloam::ClipPlayer* AdvancedAiEnemy::Clips() const { return clips_.Get(); }

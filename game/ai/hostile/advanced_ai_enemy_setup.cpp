@@ -13,6 +13,7 @@
 #include "engine/physics/colliders.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_body.h"
+#include "game/ai/combat/ai_clips.h"
 #include "game/ai/hostile/advanced_ai_enemy.h"
 #include "game/ai/hostile/perception_markers.h"
 
@@ -32,11 +33,7 @@ T& Ensure(gloam::SceneObject& object) {
 }
 
 void SetClip(gloam::ClipPlayer& player, const std::string& name, gloam::WrapMode wrap, float speed) {
-    if (name.empty()) return;
-    if (gloam::ClipState* state = player.State(name)) {
-        state->wrapMode = wrap;
-        state->speed = speed;
-    }
+    AiClips::SetPlayback(&player, name, wrap, speed);
 }
 
 void SetClips(gloam::ClipPlayer& player, const std::vector<std::string>& names, gloam::WrapMode wrap, float speed) {
