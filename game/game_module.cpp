@@ -5,6 +5,7 @@
 #include "game/ai/hostile/hostile_module.h"
 #include "game/framework/framework_module.h"
 #include "game/interaction/interaction_module.h"
+#include "game/menus/menus_module.h"
 #include "game/player/player_module.h"
 #include "game/services/services_module.h"
 #include "game/story/cutscene_module.h"
@@ -22,6 +23,7 @@ void RegisterGame(gloam::TypeRegistry& registry) {
     RegisterDialogs(registry);
     RegisterHostileAi(registry);
     RegisterCombat(registry);
+    RegisterMenus(registry);
 }
 
 }  // namespace game

@@ -36,6 +36,11 @@ class HearAspect;
 //   advanced_ai_enemy_frame.cpp     the per-frame step, in its order
 //   advanced_ai_enemy_trace.cpp     the situation the AI is in, for the trace
 //   advanced_ai_enemy_messages.cpp  the damage messages
+//   advanced_ai_enemy_attacks.cpp   blows, shots and the reload
+//   advanced_ai_enemy_retreat.cpp   the retreat and the recovery
+//   advanced_ai_enemy_hits.cpp      hit reactions, the hit effect and alerts after a hit
+//   advanced_ai_enemy_death.cpp     death, the corpse and the effects' clean-up
+//   advanced_ai_enemy_ragdoll.cpp   death as a ragdoll
 //
 // What it needs of its object: two children, the model (carrying the clip player that holds every
 // clip named in `animations`) and an empty "_ProjectileOrigin", in either order; a collider of its
@@ -391,10 +396,22 @@ public:
     // Derives the situation and, when it changed and the trace is on, records the change.
     void RecordSituation();
 
+    // The aggressive NPC (AdvancedAiNpcAggressive, a subclass in its own files) shares this code;
+    // where it differs, the shared code asks IsAggressiveNpc(). isNpc is its neutral mode and stays
+    // false for the hostile AI.
+    bool IsAggressiveNpc() const { return aggressiveNpc_; }
+    bool isNpc = false;
+    // Fills `enemies` with every hostile AI of the scene (the aggressive NPCs excluded) and
+    // `aggressives` with every aggressive NPC, as each alert does before it alerts anyone.
+    void CollectAlertees();
+
     // The model's clip player, the AI's own audio source, cached at set-up (empty before).
     gloam::ClipPlayer* Clips() const;
     gloam::AudioSource* Audio() const;
     gloam::NavAgent* Agent() const;
+
+protected:
+    bool aggressiveNpc_ = false;  ///< set by the AdvancedAiNpcAggressive constructor
 
 private:
     // Set-up steps (advanced_ai_enemy_setup.cpp).
@@ -450,6 +467,12 @@ private:
     void CleanUpEffects();
     void RetreatArrival();
     void EndOfArrivalClip();
+
+    // --- Helpers added by the attacks and retreat (advanced_ai_enemy_attacks.cpp, _retreat.cpp).
+
+    // --- Helpers added by the hit reactions, alerts and death (_messages.cpp, _hits.cpp, _death.cpp).
+
+    // --- Helpers added by the ragdoll death (advanced_ai_enemy_ragdoll.cpp).
 
     gloam::Ref<gloam::ClipPlayer> clips_;
     gloam::Ref<gloam::AudioSource> audio_;

@@ -90,16 +90,22 @@ void AdvancedAiEnemy::SightReaction() {
     AttackDecision(target, layers.mainTarget, true);
 }
 
+void AdvancedAiEnemy::CollectAlertees() {
+    enemies.clear();
+    GetWorld().ForEachObjectOfType<AdvancedAiEnemy>([this](AdvancedAiEnemy* enemy) {
+        if (!enemy->IsAggressiveNpc()) enemies.emplace_back(enemy);
+    });
+    aggressives.clear();
+    GetWorld().ForEachObjectOfTypeName(kAggressiveType,
+                                       [this](gloam::Component* aggressive) { aggressives.emplace_back(aggressive); });
+}
+
 // Once per awareness: the other hostile AIs and the aggressive NPCs within alertDistance head for
 // the target too. The aggressive NPCs are found by their registered type name and told by message.
 void AdvancedAiEnemy::AlertOnSightOfTarget() {
     if (!generalParameters.canAlert || oneTimeAlerted) return;
     oneTimeAlerted = true;
-    enemies.clear();
-    GetWorld().ForEachObjectOfType<AdvancedAiEnemy>([this](AdvancedAiEnemy* enemy) { enemies.emplace_back(enemy); });
-    aggressives.clear();
-    GetWorld().ForEachObjectOfTypeName(kAggressiveType,
-                                       [this](gloam::Component* aggressive) { aggressives.emplace_back(aggressive); });
+    CollectAlertees();
     if (!played && sounds.alertSfx && !enemies.empty()) {
         played = true;
         if (gloam::AudioSource* audio = Audio()) AiClips::PlayOnce(*audio, sounds.alertSfx, soundsVolume.alertVolume);
