@@ -411,9 +411,9 @@ public:
     gloam::NavAgent* Agent() const;
 
 protected:
+    // Protected rather than private: the aggressive NPC calls the same steps in its own order.
     bool aggressiveNpc_ = false;  ///< set by the AdvancedAiNpcAggressive constructor
 
-private:
     // Set-up steps (advanced_ai_enemy_setup.cpp).
     void FindChildren();
     void FindTarget();
