@@ -30,8 +30,10 @@ protected:
             "meleeAttack": )" + melee + "}") +
              ", " + TargetPlayer(player));
     }
-    // Steps until a blow begins (the melee switch goes false); the time it began, or -1.
+    // Steps until the blow under way (if any) has ended and the next begins (the melee switch goes
+    // true, then false); the time it began, or -1.
     double NextBlowStart(int limit = 400) {
+        if (!StepUntil([&] { return Ai().meleeAttacksSwitch; }, limit)) return -1.0;
         if (!StepUntil([&] { return !Ai().meleeAttacksSwitch; }, limit)) return -1.0;
         return gloam::Time::SinceStart();
     }
@@ -101,6 +103,7 @@ TEST_F(HostileAttacks, ABlowLandsOnlyOnAPlayerStillWithinReachAfterTheDamageDela
         PlayerT().SetPosition(c.stepTo);
         Step(45);
         EXPECT_TRUE(Hurt().blows.empty()) << "no damage before the delay";
+        EXPECT_TRUE(Ai().IsRoutineRunning("MeleeDelay")) << "the blow runs on to its damage step";
         StepUntil([&] { return !Hurt().blows.empty(); }, 10);
         if (!c.lands) {
             EXPECT_TRUE(Hurt().blows.empty());
