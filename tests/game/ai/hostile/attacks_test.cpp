@@ -177,6 +177,44 @@ TEST_F(HostileAttacks, EachBlowDealsTheDamageAndSoundPairedWithItsClip) {
     }
 }
 
+// A blow on a second target that carries an AI controller tells it where the blow came from and
+// hits it ("GotHit"); any other second target takes the named damage message, as the player does.
+TEST_F(HostileAttacks, ABlowOnASecondTargetReachesItByItsKind) {
+    const struct {
+        const char* name;
+        std::string creature;
+        bool isAi;
+    } cases[] = {
+        {"another hostile AI", AttackMonster(R"({"generalParameters": {"canAlert": false}})", {0, 0, 1.2f}, "Rival"),
+         true},
+        {"a creature without an AI", Creature("Dog", {0, 0, 1.2f}, R"(, {"type": "DamageRecorder"})"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        runtime.reset();
+        std::string creature = c.creature;
+        if (c.isAi) creature.replace(creature.find("\"position\""), 0, "\"layer\": 10, ");
+        Play(AttackMonster(R"({"navigationRanges": {"chasingSpeed": 0},
+                "layers": {"mainTarget": 256, "viewObstruction": 512, "secondTargets": 1024},
+                "animations": {"idleAnim": ["idle"], "chasingAnim": ["run"], "meleeAttackAnim": ["strike"]},
+                "meleeAttack": {"damageAmount": [10], "damageDelay": 0.2}})") +
+             ", " + TargetPlayer({0, 0, -20}) + ", " + creature);
+        AdvancedAiEnemy& ai = Ai();
+        ASSERT_TRUE(StepUntil([&] { return !ai.meleeAttacksSwitch; }, 20));
+        ASSERT_FALSE(ai.mainTarget);
+        EXPECT_EQ(ai.isAi, c.isAi);
+        Step(15);
+        if (c.isAi) {
+            EXPECT_EQ(Ai("Rival").generalParameters.healthPoints, 90.0f);
+        } else {
+            const auto& blows = Object("Dog").GetComponent<DamageRecorder>()->blows;
+            ASSERT_EQ(blows.size(), 1u);
+            EXPECT_EQ(blows[0].amount, 10.0f);
+        }
+        EXPECT_TRUE(Hurt().blows.empty()) << "the player is not the quarry";
+    }
+}
+
 // The shot leaves along the projectile origin's forward vector unless the player stands far higher
 // (above 1.3 times the shot's height) or far lower (below half of it), where it is turned toward the
 // player. The heights are absolute: a player standing at height 0 is always aimed at.
