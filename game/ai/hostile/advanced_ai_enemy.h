@@ -482,6 +482,8 @@ protected:
     void SendDeathMessages();
     void BecomeCorpse();
     void SpawnDeathRemains();
+    // The per-frame step of a dead AI (advanced_ai_enemy_frame.cpp).
+    void CorpseFrame();
 
     // --- Helpers added by the ragdoll death (advanced_ai_enemy_ragdoll.cpp).
 
