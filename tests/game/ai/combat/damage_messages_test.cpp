@@ -176,7 +176,7 @@ TEST_F(DamageMessagesTest, AHeadColliderIsSpentByItsFirstContactWhateverItIs) {
         Received().clear();
         StartArena();
         gloam::SceneObject& npc = Make("Npc", {0, 0, 5});
-        Add(npc, "AdvancedAiNpcAggressive");
+        Add(npc, "AdvancedAiNpcPassive");
         npc.AddComponent<gloam::PhysicsBody>().isKinematic = true;  // moved by its agent
         gloam::SceneObject& headObject = Make(Projectile::kHeadColliderName, {0, 1.5f, 5}, &npc);
         headObject.AddComponent<gloam::BoxCollider>().size = {0.4f, 0.4f, 0.4f};
