@@ -345,7 +345,7 @@ public:
     // Called by the trigger-sphere relay after it has stored the collider in `other`. Virtual, as
     // the alerts: the aggressive NPC has its own neutral mode and alerts.
     virtual void TriggerStay();
-    void TriggerExit();
+    virtual void TriggerExit();
     // Called directly by other hostile AIs. An aggressive NPC found by an alert (in `aggressives`)
     // is an AdvancedAiEnemy too: alert it through these, not by message.
     virtual void AlertOnSight();
@@ -484,6 +484,19 @@ protected:
     void AlertOnRetreatEnd();
 
     // --- Helpers added by the hit reactions, alerts and death (_messages.cpp, _hits.cpp, _death.cpp).
+    // Health taken, the got-hit clip, and death at once when exactly nothing is left.
+    void TakeHit(float healthAmount);
+    // The aggressive NPC's alerts after a hit and the end of its hit reaction.
+    void AlertOthersAfterHit();
+    void EndAggressiveHitReaction();
+    // The ground straight below the AI within a metre (default ray layers): false when there is none.
+    bool GroundBelow(gloam::Vec3& point, gloam::Vec3& normal) const;
+    float HalfAgentHeight() const;  ///< 0 without an agent
+    void SendDeathMessages();
+    void BecomeCorpse();
+    void SpawnDeathRemains();
+    // The per-frame step of a dead AI (advanced_ai_enemy_frame.cpp).
+    void CorpseFrame();
 
     // --- Helpers added by the ragdoll death (advanced_ai_enemy_ragdoll.cpp).
 

@@ -86,7 +86,7 @@ TEST_F(DamageMessagesTest, AHeadHitSendsGoDeathUpToItsOwnerOnceAndAnOwnerlessHea
     EXPECT_EQ(log.Count(gloam::LogLevel::Error, "GoDeath"), 1);
 }
 
-// What the hostile AI's handlers keep for now: its health, the defender's position and whether a
+// The hostile AI's bookkeeping of hits: its health, the defender's position and whether a
 // defender's blow turns it round. An AI hit when its health is gone changes nothing.
 TEST_F(DamageMessagesTest, TheHostileAiTakesHealthFromEachHitWhileItHasAny) {
     const struct {
@@ -179,7 +179,7 @@ TEST_F(DamageMessagesTest, AHeadColliderIsSpentByItsFirstContactWhateverItIs) {
         Received().clear();
         StartArena();
         gloam::SceneObject& npc = Make("Npc", {0, 0, 5});
-        Add(npc, "AdvancedAiNpcAggressive");
+        Add(npc, "AdvancedAiNpcPassive");
         npc.AddComponent<gloam::PhysicsBody>().isKinematic = true;  // moved by its agent
         gloam::SceneObject& headObject = Make(Projectile::kHeadColliderName, {0, 1.5f, 5}, &npc);
         headObject.AddComponent<gloam::BoxCollider>().size = {0.4f, 0.4f, 0.4f};
