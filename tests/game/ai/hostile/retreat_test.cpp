@@ -3,6 +3,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/core/messages.h"
 #include "engine/physics/colliders.h"
 #include "tests/game/ai/hostile/attack_arena.h"
 
@@ -71,6 +72,24 @@ TEST_F(HostileRetreat, TheAiRetreatsAtItsHealthValueAndComesBackHealed) {
         // Already at its retreat point, the AI arrives in the frame it sets out.
         EXPECT_EQ(ai.generalParameters.healthPoints, c.retreatsAgain ? 55.0f : 5.0f);
     }
+}
+
+// A hit that leaves the AI at its retreat health sets it running only once the hit reaction (its
+// half-second got-hit clip) is over.
+TEST_F(HostileRetreat, TheRetreatOfAHitAiWaitsForTheEndOfItsHitReaction) {
+    Play(AttackMonster(R"({"animations": {"idleAnim": ["idle"], "chasingAnim": ["run"], "gotHitAnim": ["hit"]},
+            "generalParameters": {"canRetreat": true, "retreatDestination": "hideout"}})") +
+         R"(, {"id": "hideout", "name": "Hideout", "position": [6, 0, -4]}, )" + FarPlayer());
+    AdvancedAiEnemy& ai = Ai();
+    gloam::SendMessage(Object("Monster"), "GotHit", 90.0f);
+    ASSERT_TRUE(ai.isHit);
+    Step(20);
+    EXPECT_TRUE(ai.isHit);
+    EXPECT_FALSE(ai.isretreat);
+    ASSERT_TRUE(StepUntil([&] { return !ai.isHit; }, 30));
+    Step();
+    EXPECT_TRUE(ai.isretreat);
+    EXPECT_LT(glm::distance(AgentOf().Destination(), Vec3(6, 0, -4)), 0.3f);
 }
 
 // Without a fixed point the AI draws one 5 to 10 m away along the offsets of its table, and takes
