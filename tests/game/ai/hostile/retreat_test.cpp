@@ -74,6 +74,23 @@ TEST_F(HostileRetreat, TheAiRetreatsAtItsHealthValueAndComesBackHealed) {
     }
 }
 
+// Back on its feet the AI alerts the hostile AIs within alertDistance (12 m) as a sighting does:
+// they head for the player.
+TEST_F(HostileRetreat, TheRecoveredAiAlertsItsNeighbours) {
+    Play(AttackMonster(R"({"generalParameters": {"canRetreat": true, "retreatDestination": "hideout"}})") +
+         R"(, {"id": "hideout", "name": "Hideout", "position": [4, 0, 0]}, )" +
+         AttackMonster("{}", {-6, 0, 0}, "Near") + ", " + AttackMonster("{}", {-6, 0, 20}, "Far") + ", " + FarPlayer());
+    AdvancedAiEnemy& ai = Ai();
+    ai.generalParameters.healthPoints = 5.0f;
+    Step();
+    ASSERT_TRUE(ai.isretreat);
+    EXPECT_FALSE(Ai("Near").gosearch) << "no alert while retreating";
+    ASSERT_TRUE(StepUntil([&] { return !ai.isretreat; }, 300));
+    EXPECT_TRUE(Ai("Near").gosearch);
+    EXPECT_EQ(Ai("Near").lastTargetPos, PlayerT().Position());
+    EXPECT_FALSE(Ai("Far").gosearch);
+}
+
 // A hit that leaves the AI at its retreat health sets it running only once the hit reaction (its
 // half-second got-hit clip) is over.
 TEST_F(HostileRetreat, TheRetreatOfAHitAiWaitsForTheEndOfItsHitReaction) {
