@@ -193,6 +193,25 @@ TEST_F(HostileHits, AHitOnTheWayDoesNotEndTheRetreat) {
     }
 }
 
+// A hit ends a reload under way with the other routines: once the reaction is over, a ranged
+// monster whose quarry is beyond its shooting range (8 m) chases again instead of waiting for a
+// reload that will never finish. Its chasing speed is 0, so the chase shows as the agent resumed.
+TEST_F(HostileHits, AHitEndsAReloadUnderWay) {
+    Play(Fighter("Monster", {0, 0, 0}, std::string("{") + FighterClips(false) + R"(, "attackMode": "Ranged",
+            "navigationRanges": {"chasingSpeed": 0},
+            "rangedAttack": {"shootRangeMin": 8, "shootRangeMax": 8, "dynamicRange": false, "shootInterval": 5}})") +
+         ", " + Player({0, 0, 12}));
+    Step(3);
+    AdvancedAiEnemy& ai = Ai();
+    ai.StartRoutine("Reload");
+    ASSERT_TRUE(ai.isreloading);
+    ASSERT_TRUE(AgentOf().isStopped);
+    Hit(5);
+    EXPECT_FALSE(ai.IsRoutineRunning("Reload"));
+    EXPECT_FALSE(ai.isreloading);
+    EXPECT_TRUE(StepUntil([&] { return !ai.isHit && !AgentOf().isStopped; }, 20));
+}
+
 // A defender's blow on an idling monster turns it toward the defender, whose position comes right
 // after the blow; facing it, the monster stops. Where the player stood is not taken from the blow.
 TEST_F(HostileHits, ADefendersBlowTurnsTheAiTowardTheDefender) {
