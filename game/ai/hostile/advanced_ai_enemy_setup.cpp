@@ -187,6 +187,7 @@ void AdvancedAiEnemy::OnStart() {
     if (IsAggressiveNpc()) EnterIdleUnchecked(*this);
     else GoIdle();
     RecordSituation();
+    WarnAboutAttacks();
 }
 
 // The model is child 0 and the projectile origin child 1, unless the first is the origin.
