@@ -54,7 +54,7 @@ def pictures():
     ]
     for n, (top, bottom, glow) in enumerate(moods, 1):
         write_png("LoadingBackground%d" % n, 256, 144, loading_background(100 + n, top, bottom, glow))
-    write_png("HintPanel", 256, 96, rounded_panel(256, 96, 10, (0.02, 0.02, 0.03, 0.78), (0.75, 0.7, 0.55, 0.85)))
+    write_png("HintPanel", 450, 70, rounded_panel(450, 70, 10, (0.02, 0.02, 0.03, 0.78), (0.75, 0.7, 0.55, 0.85)))
     write_png("ChapterCard", 160, 96, rounded_panel(160, 96, 8, (0.08, 0.07, 0.06, 0.9), (0.85, 0.75, 0.5, 0.95)))
     write_png("ChapterCardLocked", 160, 96, locked_card)
     write_png("PausePanel", 192, 256, rounded_panel(192, 256, 12, (0.03, 0.03, 0.04, 0.88), (0.7, 0.65, 0.5, 0.9)))

@@ -7,7 +7,6 @@
 #include "game/menus/menus_module.h"
 #include "game/menus/pause_menus.h"
 #include "game/menus/pause_screen.h"
-#include "game/menus/scene_loaders.h"
 #include "game/menus/screen_settings.h"
 
 // The chapter select, the chapter hand-off and loading scene, the scene loaders, the information
@@ -17,7 +16,6 @@ void RegisterSceneFlow(gloam::TypeRegistry& registry) {
     registry.AddComponent<ChapterScene_ChapterButton>("ChapterScene_ChapterButton");
     registry.AddComponent<Skarrow_LoadLevelNew>("Skarrow_LoadLevelNew");
     registry.AddComponent<LoadLevelNew>("LoadLevelNew");
-    registry.AddComponent<LoadLevel>("LoadLevel");
     registry.AddComponent<ChapterSelectMenuManagerNew>("ChapterSelectMenuManagerNew");
     registry.AddComponent<VisibleGameObjectChapterSelectMenu>("VisibleGameObjectChapterSelectMenu");
     registry.AddComponent<InvisibleGameObjectChapterSelectMenu>("InvisibleGameObjectChapterSelectMenu");
