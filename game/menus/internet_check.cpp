@@ -27,7 +27,9 @@ gloam::Routine InfoManagerInternetCheckV::CheckInternet() {
     limit.connectTimeout = CheckTimeLimit;
     limit.totalTimeout = CheckTimeLimit;
     const auto request = gloam::Http::Get(LinkForInternetCheck, limit);
-    co_await gloam::Until([request] { return request->Done(); });
+    // A frame at a time rather than Until(a lambda holding the request): this compiler destroys such
+    // a temporary of a co_await twice, releasing the request while it is still read.
+    while (!request->Done()) co_await gloam::NextFrame();
     if (request->Text().empty()) CorvaneFramework::SetActiveIfAny(Warning.Get(), true);
     else gloam::Scenes::Load(LevelName);
 }

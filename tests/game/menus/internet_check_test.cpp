@@ -58,7 +58,6 @@ public:
         check = &entry.AddComponent<InfoManagerInternetCheckV>();
         check->Warning = *warning;
         check->LevelName = "Intro";
-        check->CheckTimeLimit = 0.5f;
     }
 
     struct Outcome {
@@ -120,6 +119,7 @@ TEST_F(InternetCheck, AnEmptyAnswerOrNoServerShowsTheWarningAndLeavesTheEntryOff
 
 TEST_F(InternetCheck, AServerThatNeverAnswersCountsAsOfflineWithinTheLimitWhileFramesRun) {
     CheckServer server;
+    check->CheckTimeLimit = 0.5f;
     const Outcome out = Release(server.Url("/silent"));
     EXPECT_TRUE(out.warned);
     EXPECT_EQ(out.scene, "Menu");
