@@ -84,16 +84,34 @@ def chapter_select():
                 "children": [label("Title", title, 22, (0, 48), (220, 36), colour=(0.55, 0.55, 0.55, 1)),
                              label("Locked", "coming soon", 16, (0, -48), (220, 28), colour=(0.5, 0.5, 0.5, 1))]})
     return {"objects": [
-        camera(),
+        # The room behind the cards: a lit wall, and the way back to the main menu in 3D text below them.
+        {"name": "Camera", "tag": "MainCamera", "position": [0, 1.5, -3.6], "components": [
+            {"type": "Camera", "fields": {"fieldOfView": 50, "clearFlags": "SolidColor",
+                                          "backgroundColor": [0.02, 0.02, 0.025, 1]}},
+            {"type": "AudioListener"}]},
+        {"name": "Lamp", "position": [0, 3.4, -2.6], "rotation": [42, 0, 0], "components": [
+            {"type": "Light", "fields": {"type": "Spot", "color": [1, 0.88, 0.72, 1], "intensity": 2.2, "range": 9,
+                                         "spotAngle": 55}}]},
+        {"name": "Back Wall", "position": [0, 2, 0.6], "scale": [14, 4, 0.2], "components": [
+            {"type": "MeshRenderer", "fields": {"material": {"mainTexture": "RoomConcrete", "color": [0.35, 0.33, 0.31, 1]}}}]},
+        {"id": "sounds", "name": "MenuSounds", "components": [
+            {"type": "AudioSource", "fields": {"playOnAwake": False, "spatialBlend": 0}}]},
+        {"id": "toMenu", "name": "Main Menu", "position": [0, 0.08, 0], "components": [
+            {"type": "TextMesh", "fields": {"text": "MAIN MENU", "characterSize": 0.05, "fontSize": 40,
+                                            "anchor": "MiddleCenter", "color": [1, 1, 1, 1]}},
+            {"type": "BoxCollider", "fields": {"size": [1.37, 0.25, 0.1]}},
+            {"type": "Skarrow_TheEndsButton", "fields": {"TextMesh": {"object": "toMenu", "type": "TextMesh"},
+                                                         "LevelName": "StartScene",
+                                                         "ClickMenuButtonSource": {"object": "sounds", "type": "AudioSource"},
+                                                         "ClickSound": "Click"}}]},
         {"name": "Screen Settings", "components": [{"type": "SettingSSave"}]},
         {"name": "Run Time", "components": [{"type": "RunTime"}]},
         {"name": "Chapter Select UI", "components": [{"type": "Canvas", "fields": {"referenceHeight": 720}}],
          "children": [
-             {"name": "Backdrop", "components": [rect(stretch=True), image("LoadingBackground6")]},
              label("Heading", "Choose a chapter", 40, (0, 270), (800, 60)),
-             label("Hint", "Click a chapter to play it. The locked ones are still to come.", 18, (0, -300),
+             label("Hint", "Click a chapter to play it. The locked ones are still to come.", 18, (0, -235),
                    (900, 30), colour=(0.7, 0.66, 0.55, 1)),
-             {"name": "Chapters", "components": [rect(size=(1100, 420))], "children": cards}]}]}
+             {"name": "Chapters", "components": [rect(pos=(0, 20), size=(1100, 420))], "children": cards}]}]}
 
 
 def loading_scene():
