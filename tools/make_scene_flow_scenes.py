@@ -105,7 +105,6 @@ def chapter_select():
                                                          "ClickMenuButtonSource": {"object": "sounds", "type": "AudioSource"},
                                                          "ClickSound": "Click"}}]},
         {"name": "Screen Settings", "components": [{"type": "SettingSSave"}]},
-        {"name": "Run Time", "components": [{"type": "RunTime"}]},
         {"name": "Chapter Select UI", "components": [{"type": "Canvas", "fields": {"referenceHeight": 720}}],
          "children": [
              label("Heading", "Choose a chapter", 40, (0, 270), (800, 60)),
@@ -129,6 +128,9 @@ def loading_scene():
     return {"objects": [
         camera(),
         {"name": "Loading", "components": [loading]},
+        # A chapter starts unpaused, however the way to it was left. (Not in the chapter select: the
+        # level-quit ad that opens over it must keep the game frozen until it closes.)
+        {"name": "Run Time", "components": [{"type": "RunTime"}]},
         {"name": "Loading UI", "components": [{"type": "Canvas", "fields": {"referenceHeight": 720}}],
          "children": pictures + hints + [label("Loading Label", "Loading...", 34, (0, 40), (600, 60))]}]}
 

@@ -99,10 +99,11 @@ TEST(PlayCommand, WithoutADisplayTheDemoWalkIsPlayedAndTold) {
     EXPECT_EQ(err, "");
     const std::string told = out.substr(out.find('\n') + 1);
     EXPECT_EQ(told,
-              "gloam: no display to open a window on; playing \"ChapterSelect\" headless for 5.2 seconds of the scripted "
+              "gloam: no display to open a window on; playing \"StartScene\" headless for 15 seconds of the scripted "
               "walk in scene_flow_demo_input.json\n"
-              "gloam: ran \"ChapterSelect\" for 260 frames (5.2 s)\n"
-              "gloam: scenes: ChapterSelect -> LoadingChapterS (0.22 s) -> StoryLevel (0.24 s) -> ChapterSelect (4.22 s)\n");
+              "gloam: ran \"ChapterSelect\" for 750 frames (15 s)\n"
+              "gloam: scenes: StartScene -> ChapterSelect (5.02 s) -> LoadingChapterS (5.82 s) -> StoryLevel (5.84 s) -> "
+              "ChapterSelect (10.92 s)\n");
     // The demo changes the resolution on preferences of its own: the player's are not written.
     EXPECT_FALSE(fs::exists(home.Path() / "config" / "preferences.json"));
 }
