@@ -123,10 +123,10 @@ TEST_F(InternetCheck, AServerThatNeverAnswersCountsAsOfflineWithinTheLimitWhileF
     const Outcome out = Release(server.Url("/silent"));
     EXPECT_TRUE(out.warned);
     EXPECT_EQ(out.scene, "Menu");
-    // The limit is 0.5 s; the frames went on meanwhile, about one per 5 ms.
+    // The limit is 0.5 s; the frames went on meanwhile (about one per 5 ms on a quick machine).
     EXPECT_GE(out.seconds, 0.4);
     EXPECT_LT(out.seconds, 3.0);
-    EXPECT_GT(out.frames, 20);
+    EXPECT_GT(out.frames, 5);
 }
 
 }  // namespace

@@ -71,7 +71,7 @@ TEST_F(ScreenSettings, TheFirstRunStoresTheDefaultsAndARequestIsStoredAppliedAnd
     EXPECT_EQ(gloam::Preferences::GetString("DefaultScreenResolution"), "1280x720");
 }
 
-TEST_F(ScreenSettings, ARequestMadeWithoutASettingsComponentWaitsForOne) {
+TEST_F(ScreenSettings, OneSettingsComponentIsKeptAcrossScenesAndTakesTheRequestsOfTheirEntries) {
     Scene("Bare", R"({"objects": [{"name": "Nothing"}]})");
     Run();
     runtime->LoadSceneOrThrow("Bare");
@@ -81,7 +81,11 @@ TEST_F(ScreenSettings, ARequestMadeWithoutASettingsComponentWaitsForOne) {
     runtime->LoadSceneOrThrow("Level");
     Step(2);
     EXPECT_EQ(runtime->GetWorld().FindObjectsOfType<SettingSSave>().size(), 1u);
-    SettingSSave::Request(1920, 1080);
+    // A resolution entry of the level asks for its size when pressed.
+    auto& selector = runtime->GetWorld().CreateObject("1920 Entry").AddComponent<ScreenResolutionSelector>();
+    selector.X = 1920;
+    selector.Y = 1080;
+    selector.OnPointerPress();
     Step();
     EXPECT_EQ(Screen(), "1920x1080 full");
 }
