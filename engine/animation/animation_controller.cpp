@@ -135,10 +135,13 @@ void AnimationController::FireEvents(float upTo) {
     const int state = state_;
     const float from = firedTo_;
     firedTo_ = upTo;
+    const auto& all = asset->states[static_cast<std::size_t>(state)].events;
+    const auto due = [&](const AnimationControllerAsset::Event& e) { return e.time > from && e.time <= upTo; };
+    if (std::none_of(all.begin(), all.end(), due)) return;
     // Copied: a method may play another state or take the controller's object away.
-    const std::vector<AnimationControllerAsset::Event> events = asset->states[static_cast<std::size_t>(state)].events;
+    const std::vector<AnimationControllerAsset::Event> events = all;
     for (const auto& e : events) {
-        if (e.time <= from || e.time > upTo) continue;
+        if (!due(e)) continue;
         if (!IsLive() || state_ != state) return;
         Transform* target = e.path.empty() ? &Owner().GetTransform() : Owner().GetTransform().Find(e.path);
         bool called = false;
