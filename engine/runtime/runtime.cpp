@@ -1,5 +1,6 @@
 #include "engine/runtime/runtime.h"
 
+#include <chrono>
 #include <cstdlib>
 
 #include "engine/animation/animation_system.h"
@@ -103,21 +104,67 @@ void Runtime::LoadSceneOrThrow(const std::string& name) {
     content_->LoadSceneOrThrow(name);
 }
 
+namespace {
+
+// Adds the wall time since the last lap to a phase of `FrameTimings`; with none it reads no clock.
+class PhaseClock {
+public:
+    using Clock = std::chrono::steady_clock;
+    PhaseClock(FrameTimings* timings, std::size_t systems) : timings_(timings) {
+        if (!timings_) return;
+        if (timings_->advance.size() < systems) timings_->advance.resize(systems, 0.0);
+        mark_ = Clock::now();
+    }
+    ~PhaseClock() {
+        if (timings_) ++timings_->frames;
+    }
+    void Lap(FrameTimings::Phase phase) { Take(phase); }
+    void LapSystem(std::size_t system) {
+        if (timings_) timings_->advance[system] += Take(FrameTimings::Advance);
+    }
+
+private:
+    double Take(FrameTimings::Phase phase) {
+        if (!timings_) return 0.0;
+        const Clock::time_point now = Clock::now();
+        const double seconds = std::chrono::duration<double>(now - mark_).count();
+        timings_->seconds[phase] += seconds;
+        mark_ = now;
+        return seconds;
+    }
+    FrameTimings* timings_;
+    Clock::time_point mark_{};
+};
+
+}  // namespace
+
 void Runtime::Frame(float unscaledDt) {
     const auto& systems = world_.Systems();
+    PhaseClock phases(timings_, systems.size());
     for (std::size_t i = 0; i < systems.size(); ++i) systems[i]->SampleInput();
+    phases.Lap(FrameTimings::Input);
     const int steps = world_.AdvanceTime(unscaledDt);
+    phases.Lap(FrameTimings::Time);
     for (int i = 0; i < steps; ++i) world_.RunPhysicsStep();
+    phases.Lap(FrameTimings::Physics);
     for (std::size_t i = 0; i < systems.size(); ++i) systems[i]->DeliverPointer();
+    phases.Lap(FrameTimings::Pointer);
     world_.RunStartAndFrame();
+    phases.Lap(FrameTimings::Components);
     world_.RunScheduled();
+    phases.Lap(FrameTimings::Scheduled);
     const TimeState& clock = world_.Clock();
-    for (std::size_t i = 0; i < systems.size(); ++i) systems[i]->Advance(clock.deltaTime, clock.unscaledDeltaTime);
+    for (std::size_t i = 0; i < systems.size(); ++i) {
+        systems[i]->Advance(clock.deltaTime, clock.unscaledDeltaTime);
+        phases.LapSystem(i);
+    }
     for (std::size_t i = 0; i < systems.size(); ++i) systems[i]->Present();
+    phases.Lap(FrameTimings::Present);
     QuitOnUnhandledEscape();
     world_.RunDestruction();
     // Through LoadScene, so that a run whose first scene is a request still boots before it.
     if (world_.HasSceneRequest()) LoadScene(world_.TakeSceneRequest());
+    phases.Lap(FrameTimings::Destruction);
 }
 
 int Runtime::RunFrames(int frames, float unscaledDt) {
@@ -127,6 +174,13 @@ int Runtime::RunFrames(int frames, float unscaledDt) {
         ++ran;
     }
     return ran;
+}
+
+const char* FrameTimings::PhaseName(std::size_t phase) {
+    static constexpr const char* kNames[PhaseCount] = {"input",      "time",      "physics",
+                                                       "pointer",    "components", "scheduled",
+                                                       "advance",    "present",   "destruction"};
+    return phase < PhaseCount ? kNames[phase] : "?";
 }
 
 void Runtime::QuitOnUnhandledEscape() {

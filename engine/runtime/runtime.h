@@ -8,6 +8,7 @@
 #include "engine/assets/content.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/runtime/frame_timings.h"
 
 namespace gloam {
 
@@ -68,6 +69,8 @@ public:
     // the number of frames run.
     int RunFrames(int frames, float unscaledDt);
     bool QuitRequested() const;
+    // While set, each frame adds the wall time of its steps to `timings` (nullptr turns it off).
+    void SetFrameTimings(FrameTimings* timings) { timings_ = timings; }
 
 private:
     void QuitOnUnhandledEscape();
@@ -78,6 +81,7 @@ private:
     AppServices* app_;
     bool booted_ = false;
     bool escapeQuits_ = false;
+    FrameTimings* timings_ = nullptr;
 };
 
 // Resets every static field that game code registered; every runtime calls it when it starts.
