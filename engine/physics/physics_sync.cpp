@@ -56,8 +56,12 @@ btTransform ChildPose(Vec3 position, Quat rotation, const ShapeKey& key) { retur
 void PhysicsSystem::ReleaseObject(Collider& c) {
     if (c.object_) {
         WakeTouching(*c.object_);
-        if (auto* rb = btRigidBody::upcast(c.object_)) bullet_->world.removeRigidBody(rb);
-        else bullet_->world.removeCollisionObject(c.object_);
+        if (auto* rb = btRigidBody::upcast(c.object_)) {
+            DropJointsUsing(rb);
+            bullet_->world.removeRigidBody(rb);
+        } else {
+            bullet_->world.removeCollisionObject(c.object_);
+        }
         delete c.object_;
         c.object_ = nullptr;
     }
@@ -135,6 +139,10 @@ void PhysicsSystem::BuildObject(Collider& c, PhysicsBody* body) {
     if (isMain) {
         auto* rb = new btRigidBody(btRigidBody::btRigidBodyConstructionInfo(0.0f, nullptr, c.inner_));
         rb->setWorldTransform(pose);
+        // The library takes a kinematic body's velocity from where it was at the last step; built
+        // anywhere but the origin, it would otherwise move there from the origin in its first step
+        // and hit what it touches, or drags by a joint, at that speed.
+        rb->setInterpolationWorldTransform(pose);
         rb->setCollisionFlags(rb->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
         rb->setActivationState(DISABLE_DEACTIVATION);
         body->applied_ = {};
@@ -166,6 +174,7 @@ void PhysicsSystem::BuildObject(Collider& c, PhysicsBody* body) {
 std::vector<Collider*> PhysicsSystem::ReleaseBody(PhysicsBody& b) {
     if (b.rigid_) {
         WakeTouching(*b.rigid_);
+        DropJointsUsing(b.rigid_);
         bullet_->world.removeRigidBody(b.rigid_);
         delete b.rigid_;
         b.rigid_ = nullptr;
