@@ -240,9 +240,7 @@ void PhysicsSystem::BuildBody(PhysicsBody& b, std::vector<Collider*> parts) {
     shape->calculateLocalInertia(mass, inertia);
     auto* rb = new btRigidBody(btRigidBody::btRigidBodyConstructionInfo(mass, nullptr, shape, inertia));
     rb->setWorldTransform(Pose(b.lastPosition_, b.lastRotation_));
-    // Projectiles move several times their size per step; a swept test keeps them out of walls.
-    rb->setCcdMotionThreshold(reach * 0.5f);
-    rb->setCcdSweptSphereRadius(reach * 0.4f);
+    b.reach_ = reach;
     Collider& first = *parts.front();
     if (first.built_.isTrigger) {
         rb->setCollisionFlags(rb->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
@@ -344,6 +342,12 @@ void PhysicsSystem::SyncBody(PhysicsBody& b) {
         rb->activate(true);
     }
     auto& applied = b.applied_;
+    if (applied.continuous != static_cast<int>(b.continuousCollision)) {
+        // Projectiles move several times their size per step; a swept test keeps them out of walls.
+        rb->setCcdMotionThreshold(b.continuousCollision ? b.reach_ * 0.5f : 0.0f);
+        rb->setCcdSweptSphereRadius(b.continuousCollision ? b.reach_ * 0.4f : 0.0f);
+        applied.continuous = b.continuousCollision;
+    }
     const float mass = std::max(b.mass, 1e-4f);
     if (applied.mass != mass || applied.constraints != b.constraints) {
         btVector3 inertia(0, 0, 0);
