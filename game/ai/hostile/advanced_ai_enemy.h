@@ -473,6 +473,10 @@ protected:
     // --- Helpers added by the hit reactions, alerts and death (_messages.cpp, _hits.cpp, _death.cpp).
 
     // --- Helpers added by the ragdoll death (advanced_ai_enemy_ragdoll.cpp).
+    // A copy of ragdollPrefab at the AI's pose and scale; nullptr without one.
+    gloam::SceneObject* SpawnRagdoll();
+    // A DestroyRagdoll with disappearDelay when the AI disappears on death; the AI's object destroyed.
+    void FinishRagdoll(gloam::SceneObject& ragdoll);
 
     gloam::Ref<gloam::ClipPlayer> clips_;
     gloam::Ref<gloam::AudioSource> audio_;
