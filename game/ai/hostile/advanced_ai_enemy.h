@@ -342,12 +342,14 @@ public:
     // The per-frame step (advanced_ai_enemy_frame.cpp).
     void OnFrame() override;
 
-    // Called by the trigger-sphere relay after it has stored the collider in `other`.
-    void TriggerStay();
-    void TriggerExit();
-    // Called directly by other hostile AIs.
-    void AlertOnSight();
-    void AlertOnHit(gloam::Transform& hitenemy);
+    // Called by the trigger-sphere relay after it has stored the collider in `other`. Virtual, as
+    // the alerts: the aggressive NPC has its own neutral mode and alerts.
+    virtual void TriggerStay();
+    virtual void TriggerExit();
+    // Called directly by other hostile AIs. An aggressive NPC found by an alert (in `aggressives`)
+    // is an AdvancedAiEnemy too: alert it through these, not by message.
+    virtual void AlertOnSight();
+    virtual void AlertOnHit(gloam::Transform& hitenemy);
 
     // Reached by message name.
     void GotHit(float healthAmount);
@@ -469,14 +471,51 @@ protected:
     void EndOfArrivalClip();
 
     // --- Helpers added by the attacks and retreat (advanced_ai_enemy_attacks.cpp, _retreat.cpp).
+    // The set-up's warnings about the attacks' authored data (called last in the set-up).
+    void WarnAboutAttacks();
+    gloam::Transform* Quarry() const;
+    float MeleeDamage(std::int32_t index) const;
+    gloam::Ref<gloam::AudioClip> MeleeSound(std::int32_t index) const;
+    void StrikeQuarry(float amount, bool inReach, bool withoutClips);
+    void PlayDetectionSound();
+    void FireProjectile();
+    gloam::Vec3 PickRetreatPoint();
+    void SetPerceiving(bool on);
+    void AlertOnRetreatEnd();
 
     // --- Helpers added by the hit reactions, alerts and death (_messages.cpp, _hits.cpp, _death.cpp).
+    // Health taken, the got-hit clip, and death at once when exactly nothing is left.
+    void TakeHit(float healthAmount);
+    // The aggressive NPC's alerts after a hit and the end of its hit reaction.
+    void AlertOthersAfterHit();
+    void EndAggressiveHitReaction();
+    // The ground straight below the AI within a metre (default ray layers): false when there is none.
+    bool GroundBelow(gloam::Vec3& point, gloam::Vec3& normal) const;
+    float HalfAgentHeight() const;  ///< 0 without an agent
+    void SendDeathMessages();
+    void BecomeCorpse();
+    void SpawnDeathRemains();
+    // The per-frame step of a dead AI (advanced_ai_enemy_frame.cpp).
+    void CorpseFrame();
 
     // --- Helpers added by the ragdoll death (advanced_ai_enemy_ragdoll.cpp).
     // A copy of ragdollPrefab at the AI's pose and scale; nullptr without one.
     gloam::SceneObject* SpawnRagdoll();
     // A DestroyRagdoll with disappearDelay when the AI disappears on death; the AI's object destroyed.
     void FinishRagdoll(gloam::SceneObject& ragdoll);
+
+    // --- Helpers added by the aggressive NPC (advanced_ai_npc_aggressive*.cpp, and its points of
+    // difference in the shared files).
+    // Step 6 of the unaware step: the patrol by patrolMode (the neutral NPC runs only this).
+    void UnawarePatrol();
+    // The aggressive NPC's hearing, neutral or hostile (advanced_ai_npc_aggressive_mode.cpp).
+    void NpcHearing();
+    // Heard something at `at`: head there to search, with the heard-something sound.
+    void HeardAt(gloam::Vec3 at);
+    // The aggressive NPC's alert of its neighbours, on sight and at the end of a retreat: alertSfx
+    // once at AlertVolume unless `played` (when either list found someone), then AlertOnSight to
+    // every hostile AI and every other aggressive NPC within alertDistance.
+    void NpcAlertNeighbours();
 
     gloam::Ref<gloam::ClipPlayer> clips_;
     gloam::Ref<gloam::AudioSource> audio_;
