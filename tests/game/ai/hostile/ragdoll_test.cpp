@@ -146,6 +146,7 @@ TEST_F(MonsterRagdoll, DroppedFrom2MetresItFoldsOntoTheFloorAndSettlesWithin3Sec
     for (const gloam::PhysicsBody* p : parts) {
         SCOPED_TRACE(p->Owner().Name());
         EXPECT_LT(glm::length(p->velocity), 0.1f);
+        EXPECT_LT(glm::length(p->angularVelocity), 0.3f);
         const gloam::Vec3 at = p->GetTransform().Position();
         EXPECT_GT(at.y, 0.0f);     // on the floor, not through it
         EXPECT_LT(at.y, 0.8f);     // and fallen: the pelvis started 3 m up, the head 3.95
@@ -161,6 +162,9 @@ TEST_F(MonsterRagdoll, DroppedFrom2MetresItFoldsOntoTheFloorAndSettlesWithin3Sec
     Step(50);
     for (std::size_t i = 0; i < parts.size(); ++i)
         EXPECT_LT(glm::length(parts[i]->GetTransform().Position() - settled[i]), 0.01f) << parts[i]->Owner().Name();
+    // And nothing keeps it awake: within two more seconds every part sleeps.
+    Step(100);
+    for (const gloam::PhysicsBody* p : parts) EXPECT_TRUE(p->IsSleeping()) << p->Owner().Name();
 }
 
 }  // namespace
