@@ -72,8 +72,9 @@ private:
     Quat basisB_ = kIdentity;
 };
 
-// A hinge: the bodies turn about one axis through the anchor, within [lowerLimit, upperLimit]
-// degrees of where they were when it first held when useLimits is set (an elbow, a knee, a door).
+// A hinge: the bodies turn about one axis through the anchor (an elbow, a knee, a door). With
+// useLimits, the body turns within [lowerLimit, upperLimit] degrees of where it was, against the
+// connected body, when the joint first held; positive is the right-hand turn about `axis`.
 class HingeJoint : public Joint {
 public:
     bool useLimits = false;
