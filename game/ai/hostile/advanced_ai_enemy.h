@@ -469,6 +469,17 @@ protected:
     void EndOfArrivalClip();
 
     // --- Helpers added by the attacks and retreat (advanced_ai_enemy_attacks.cpp, _retreat.cpp).
+    // The set-up's warnings about the attacks' authored data (called last in the set-up).
+    void WarnAboutAttacks();
+    gloam::Transform* Quarry() const;
+    float MeleeDamage(std::int32_t index) const;
+    gloam::Ref<gloam::AudioClip> MeleeSound(std::int32_t index) const;
+    void StrikeQuarry(float amount, bool inReach, bool withoutClips);
+    void PlayDetectionSound();
+    void FireProjectile();
+    gloam::Vec3 PickRetreatPoint();
+    void SetPerceiving(bool on);
+    void AlertOnRetreatEnd();
 
     // --- Helpers added by the hit reactions, alerts and death (_messages.cpp, _hits.cpp, _death.cpp).
 

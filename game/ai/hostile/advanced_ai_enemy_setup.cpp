@@ -174,6 +174,7 @@ void AdvancedAiEnemy::OnStart() {
     NoteCause("set-up");
     GoIdle();
     RecordSituation();
+    WarnAboutAttacks();
 }
 
 // The model is child 0 and the projectile origin child 1, unless the first is the origin.
