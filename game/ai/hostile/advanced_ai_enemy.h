@@ -482,6 +482,17 @@ protected:
     void AlertOnRetreatEnd();
 
     // --- Helpers added by the hit reactions, alerts and death (_messages.cpp, _hits.cpp, _death.cpp).
+    // Health taken, the got-hit clip, and death at once when exactly nothing is left.
+    void TakeHit(float healthAmount);
+    // The aggressive NPC's alerts after a hit and the end of its hit reaction.
+    void AlertOthersAfterHit();
+    void EndAggressiveHitReaction();
+    // The ground straight below the AI within a metre (default ray layers): false when there is none.
+    bool GroundBelow(gloam::Vec3& point, gloam::Vec3& normal) const;
+    float HalfAgentHeight() const;  ///< 0 without an agent
+    void SendDeathMessages();
+    void BecomeCorpse();
+    void SpawnDeathRemains();
 
     // --- Helpers added by the ragdoll death (advanced_ai_enemy_ragdoll.cpp).
 

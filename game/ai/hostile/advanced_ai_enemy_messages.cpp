@@ -1,54 +1,82 @@
 // The damage messages the hostile AI answers: hits from projectiles and other creatures, a
-// defender's blows and its position, and death at once from a head hit. Health changes here; what
-// the AI does about a hit (its clip, sound and effect, ending what it was doing, alerting its
-// neighbours) and the dying itself are not built yet: the handlers call the named no-ops below at
-// the places they go, and a hit that takes health below 0 is left to the per-frame death check.
+// defender's blows and its position. Every hit first asks whether the AI has health left, so a hit
+// on a dead AI changes nothing. A hit of exactly the remaining health kills at once; one that takes
+// health below 0 leaves the death to the per-frame check (advanced_ai_enemy_death.cpp).
+#include "engine/audio/audio_source.h"
+#include "engine/core/transform.h"
+#include "game/ai/combat/ai_clips.h"
 #include "game/ai/hostile/advanced_ai_enemy.h"
 
-namespace {
-
-// Not built yet: stopping the agent and what the AI was doing, facing the hit with a got-hit clip
-// (for a defender's blow, only the blow or shot under way ends and the last target position stays).
-void BeginHitReaction(AdvancedAiEnemy&) {}
-// Not built yet: with health left, the got-hit sound, the hit effect, alerting the neighbours, isHit.
-void ContinueHitReaction(AdvancedAiEnemy&) {}
-// Not built yet: the death messages, the death clip or ragdoll, effects and drops, isDead.
-void Die(AdvancedAiEnemy&) {}
-
-}  // namespace
-
+// An ordinary hit ends whatever the AI was doing: the agent stops and every routine (a blow, shot,
+// reload, patrol pause or scan) ends; their switches come back when the reaction ends. The AI
+// remembers where the player stood, whoever struck it.
 void AdvancedAiEnemy::GotHit(float healthAmount) {
     float& health = generalParameters.healthPoints;
-    // A dead AI has no health left to take.
     if (health <= 0.0f) return;
-    BeginHitReaction(*this);
-    health -= healthAmount;
-    if (health == 0.0f) {
-        GoDeath();
+    if (gloam::NavAgent* agent = Agent()) agent->Stop();
+    DestroyIdleMuzzleEffect();
+    StopAllRoutines();
+    if (const gloam::Transform* target = Target()) lastTargetPos = target->Position();
+    TakeHit(healthAmount);
+    if (health <= 0.0f) return;
+
+    gloam::AudioSource* audio = Audio();
+    if (audio) {
+        audio->loop = false;
+        if (sounds.gotHitSfx) AiClips::PlayOnce(*audio, sounds.gotHitSfx, soundsVolume.gotHitVolume);
+    }
+    // An AI that was not after anyone falls back to idling once the got-hit clip is over.
+    if (isExited || isIdle)
+        AiClips::CrossFadeRandomQueued(Clips(), animations.idleAnim, animationParameters.idleBlendingTime);
+    NoteCause("hit");
+    if (IsAggressiveNpc()) {
+        isHit = true;
+        HitParticleEffect();
+        AlertOthersAfterHit();
         return;
     }
-    if (health > 0.0f) ContinueHitReaction(*this);
+    HitParticleEffect();
+    AlertOtherEnemies();
+    isHit = true;
 }
 
 void AdvancedAiEnemy::Damage(float hp) { GotHit(hp); }
 
+// A defender's blow ends only the blow or shot under way, and a patrol pause or wander move cut
+// short turns the AI toward the defender (whose position arrives by GetPosition right after). The
+// last target position stays: the defender is not the player.
 void AdvancedAiEnemy::GotHitFromDefender(float healthAmount) {
     float& health = generalParameters.healthPoints;
     if (health <= 0.0f) return;
-    BeginHitReaction(*this);
-    // A patrol pause or wander move cut short by the blow turns the AI toward the defender.
-    if (!wanderingSwitch) rotateUpdateFromDefender = true;
-    health -= healthAmount;
-    if (health == 0.0f) {
-        GoDeath();
-        return;
+    if (gloam::NavAgent* agent = Agent()) agent->Stop();
+    DestroyIdleMuzzleEffect();
+    if (!rangedAttacksSwitch) StopRoutine("RangedDelay");
+    if (!meleeAttacksSwitch) StopRoutine("MeleeDelay");
+    if (!wanderingSwitch) {
+        StopRoutine("IdleInWandering");
+        rotateUpdateFromDefender = true;
     }
+    TakeHit(healthAmount);
     if (health <= 0.0f) return;
+
+    // The got-hit sound replaces whatever the source played.
+    if (gloam::AudioSource* audio = Audio(); audio && sounds.gotHitSfx)
+        AiClips::PlayAsClip(*audio, sounds.gotHitSfx, soundsVolume.gotHitVolume);
     // An AI that was not after anyone turns toward whoever struck it.
     if (isExited || isIdle) rotateUpdateFromDefender = true;
-    ContinueHitReaction(*this);
+    NoteCause("hit");
+    HitParticleEffect();
+    AlertOtherEnemies();
+    isHit = true;
 }
 
 void AdvancedAiEnemy::GetPosition(gloam::Vec3 dPosition) { dPositionn = dPosition; }
 
-void AdvancedAiEnemy::GoDeath() { Die(*this); }
+// The health taken and the got-hit clip; a hit of exactly what was left kills now.
+void AdvancedAiEnemy::TakeHit(float healthAmount) {
+    float& health = generalParameters.healthPoints;
+    health -= healthAmount;
+    const int chosen = AiClips::CrossFadeRandom(Clips(), animations.gotHitAnim, animationParameters.hitBlendingTime);
+    if (chosen >= 0) chosenHit = chosen;
+    if (health == 0.0f) GoDeath();
+}

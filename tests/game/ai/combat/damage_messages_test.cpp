@@ -86,7 +86,7 @@ TEST_F(DamageMessagesTest, AHeadHitSendsGoDeathUpToItsOwnerOnceAndAnOwnerlessHea
     EXPECT_EQ(log.Count(gloam::LogLevel::Error, "GoDeath"), 1);
 }
 
-// What the hostile AI's handlers keep for now: its health, the defender's position and whether a
+// The hostile AI's bookkeeping of hits: its health, the defender's position and whether a
 // defender's blow turns it round. An AI hit when its health is gone changes nothing.
 TEST_F(DamageMessagesTest, TheHostileAiTakesHealthFromEachHitWhileItHasAny) {
     const struct {
