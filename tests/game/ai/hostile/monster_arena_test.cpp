@@ -143,22 +143,25 @@ TEST_F(MonsterArena, AShotMonsterAlertsItsNeighbour) {
     EXPECT_FALSE(First("Prowler", "GoingToPoint")) << Told("Prowler");
     const float before = Health("Lurker");
     const std::int64_t shotFrame = Frame();
-    RunTo(4.3);
+    const gloam::Vec3 hitAt = At("Lurker");
+    const float startApart = Flat(At("Prowler"), hitAt);
+    RunTo(4.2);
     ASSERT_EQ(Shooter().shots, 1);
     EXPECT_EQ(Shooter().lastHit, "Lurker");
     EXPECT_EQ(Health("Lurker"), before - 30);
-    const gloam::Vec3 hitAt = At("Lurker");
     const auto alerted = First("Prowler", "GoingToPoint", "alerted", shotFrame);
     ASSERT_TRUE(alerted) << Told("Prowler");
+    EXPECT_LE(alerted->frame - shotFrame, 10) << "alerted by the shot";
     EXPECT_LT(Flat(Object("Prowler").GetComponent<gloam::NavAgent>()->Destination(), hitAt), 0.5f);
-    const float startApart = Flat(At("Prowler"), hitAt);
-    RunTo(7.0);
+    // Until the prowler itself notices the player, it walks where the lurker was hit.
+    RunTo(5.0);
+    EXPECT_FALSE(First("Prowler", "Pursuing")) << Told("Prowler");
     EXPECT_LT(Flat(At("Prowler"), hitAt), startApart - 2.0f) << "it walked toward the hit monster\n" << Told("Prowler");
     EXPECT_EQ(Complaints(), "");
 }
 
-// Three shots bring the coward to its retreat health: it runs to its retreat point, recovers there,
-// and a fourth shot brings it back at the player with the health it gained.
+// The coward charges; three shots bring it to its retreat health, and it runs to its retreat point
+// and recovers there. A fourth shot brings it back at the player with the health it gained.
 TEST_F(MonsterArena, AHurtMonsterRetreatsAndComesBackStronger) {
     Play("monster_arena_retreat_input.json");
     const auto& general = Ai("Coward").generalParameters;
