@@ -22,15 +22,23 @@ HearingTest::Heard HearingTest::Listen(const gloam::Transform& ai, const gloam::
         heard.target = target.Position();
         return heard;
     }
-    if (targetInRange) {
-        for (const auto& ref : targetSources) {
-            const gloam::AudioSource* source = ref.Get();
-            if (source && Audible(*source, settings.hearVolumeMin)) {
-                heard.target = target.Position();
-                break;
-            }
-        }
+    if (targetInRange && FirstAudible(targetSources, settings.hearVolumeMin)) heard.target = target.Position();
+    heard.noise = ListenForNoise(ai, noiseMakers, settings);
+    return heard;
+}
+
+const gloam::AudioSource* HearingTest::FirstAudible(std::span<const gloam::Ref<gloam::AudioSource>> sources,
+                                                    float volumeMin) {
+    for (const auto& ref : sources) {
+        const gloam::AudioSource* source = ref.Get();
+        if (source && Audible(*source, volumeMin)) return source;
     }
+    return nullptr;
+}
+
+std::optional<gloam::Vec3> HearingTest::ListenForNoise(const gloam::Transform& ai,
+                                                       std::span<const gloam::Ref<HearAspect>> noiseMakers,
+                                                       const Settings& settings) {
     const gloam::Vec3 here = ai.Position();
     for (const auto& ref : noiseMakers) {
         const HearAspect* maker = ref.Get();
@@ -39,10 +47,7 @@ HearingTest::Heard HearingTest::Listen(const gloam::Transform& ai, const gloam::
         if (!source || !Audible(*source, settings.hearVolumeMin)) continue;
         const gloam::Vec3 at = maker->GetTransform().Position();
         const float d = glm::distance(here, at);
-        if (d <= settings.hearingDistance && d > settings.arrivalDistance) {
-            heard.noise = at;
-            break;
-        }
+        if (d <= settings.hearingDistance && d > settings.arrivalDistance) return at;
     }
-    return heard;
+    return std::nullopt;
 }

@@ -45,6 +45,14 @@ public:
                         std::span<const gloam::Ref<gloam::AudioSource>> targetSources,
                         std::span<const gloam::Ref<HearAspect>> noiseMakers, const Settings& settings);
 
-private:
+    // Step 3 of a listen on its own: the position of the first noise maker heard, if any.
+    static std::optional<gloam::Vec3> ListenForNoise(const gloam::Transform& ai,
+                                                     std::span<const gloam::Ref<HearAspect>> noiseMakers,
+                                                     const Settings& settings);
+
+    // A source is heard when it plays at a volume setting of at least `volumeMin`.
     static bool Audible(const gloam::AudioSource& source, float volumeMin);
+    // The first of `sources` in order that is heard; null when none is.
+    static const gloam::AudioSource* FirstAudible(std::span<const gloam::Ref<gloam::AudioSource>> sources,
+                                                  float volumeMin);
 };

@@ -342,12 +342,14 @@ public:
     // The per-frame step (advanced_ai_enemy_frame.cpp).
     void OnFrame() override;
 
-    // Called by the trigger-sphere relay after it has stored the collider in `other`.
-    void TriggerStay();
+    // Called by the trigger-sphere relay after it has stored the collider in `other`. Virtual, as
+    // the alerts: the aggressive NPC has its own neutral mode and alerts.
+    virtual void TriggerStay();
     void TriggerExit();
-    // Called directly by other hostile AIs.
-    void AlertOnSight();
-    void AlertOnHit(gloam::Transform& hitenemy);
+    // Called directly by other hostile AIs. An aggressive NPC found by an alert (in `aggressives`)
+    // is an AdvancedAiEnemy too: alert it through these, not by message.
+    virtual void AlertOnSight();
+    virtual void AlertOnHit(gloam::Transform& hitenemy);
 
     // Reached by message name.
     void GotHit(float healthAmount);
@@ -495,6 +497,19 @@ protected:
     void SpawnDeathRemains();
 
     // --- Helpers added by the ragdoll death (advanced_ai_enemy_ragdoll.cpp).
+
+    // --- Helpers added by the aggressive NPC (advanced_ai_npc_aggressive*.cpp, and its points of
+    // difference in the shared files).
+    // Step 6 of the unaware step: the patrol by patrolMode (the neutral NPC runs only this).
+    void UnawarePatrol();
+    // The aggressive NPC's hearing, neutral or hostile (advanced_ai_npc_aggressive_mode.cpp).
+    void NpcHearing();
+    // Heard something at `at`: head there to search, with the heard-something sound.
+    void HeardAt(gloam::Vec3 at);
+    // The aggressive NPC's alert of its neighbours, on sight and at the end of a retreat: alertSfx
+    // once at AlertVolume unless `played` (when either list found someone), then AlertOnSight to
+    // every hostile AI and every other aggressive NPC within alertDistance.
+    void NpcAlertNeighbours();
 
     gloam::Ref<gloam::ClipPlayer> clips_;
     gloam::Ref<gloam::AudioSource> audio_;

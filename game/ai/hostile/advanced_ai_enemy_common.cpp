@@ -58,7 +58,8 @@ void AdvancedAiEnemy::DestroyIdleMuzzleEffect() {
     if (effect && !effect->GetComponent<gloam::ParticleSystem>()) gloam::Destroy(*effect);
 }
 
+// The aggressive NPC has no ranged switch: only the effect goes.
 void AdvancedAiEnemy::CleanUpRangedAttack() {
-    rangedAttacksSwitch = true;
+    if (!IsAggressiveNpc()) rangedAttacksSwitch = true;
     DestroyIdleMuzzleEffect();
 }

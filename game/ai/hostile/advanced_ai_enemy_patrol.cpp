@@ -16,19 +16,18 @@ namespace {
 // Wander points must be reachable over the walkable area alone, never across a jump link.
 constexpr int kWalkableAreaMask = 1 << gloam::kWalkableArea;
 
+}  // namespace
+
 // What the AI does on hearing something at `at`: it heads there to search, and says so where it
 // stands with a free-standing one-shot (its own source keeps its loop).
-void HeardAt(AdvancedAiEnemy& ai, gloam::Vec3 at) {
-    ai.lastTargetPos = at;
-    if (gloam::NavAgent* agent = ai.Agent()) agent->SetDestination(at);
-    ai.gosearch = true;
-    ai.NoteCause("heard");
-    if (ai.sounds.heardSomethingSfx)
-        AiClips::PlayAtPoint(ai.sounds.heardSomethingSfx, ai.GetTransform().Position(),
-                             ai.soundsVolume.heardSomethingVolume);
+void AdvancedAiEnemy::HeardAt(gloam::Vec3 at) {
+    lastTargetPos = at;
+    if (gloam::NavAgent* agent = Agent()) agent->SetDestination(at);
+    gosearch = true;
+    NoteCause("heard");
+    if (sounds.heardSomethingSfx)
+        AiClips::PlayAtPoint(sounds.heardSomethingSfx, GetTransform().Position(), soundsVolume.heardSomethingVolume);
 }
-
-}  // namespace
 
 // Run by TriggerStay whenever the target is in the activity range but not seen.
 void AdvancedAiEnemy::UnawareMode() {
@@ -68,6 +67,11 @@ void AdvancedAiEnemy::UnawareMode() {
         }
     }
 
+    UnawarePatrol();
+    if (generalParameters.canHear) Hearing();
+}
+
+void AdvancedAiEnemy::UnawarePatrol() {
     // Any got-hit clip holds the patrol, not only the current one: a second hit cross-fades from
     // the first clip, which plays on while it fades out.
     const bool hitClipPlaying =
@@ -91,11 +95,11 @@ void AdvancedAiEnemy::UnawareMode() {
         }
         break;
     }
-
-    if (generalParameters.canHear) Hearing();
 }
 
-// Without waypoints there is nowhere to walk: the AI idles where it is.
+// Without waypoints there is nowhere to walk: the AI idles where it is. The aggressive NPC does not
+// resume its agent here: one stopped earlier (the target left the activity range) stays stopped
+// until another step resumes it.
 void AdvancedAiEnemy::PatrolWayPoint() {
     const gloam::Transform* point = waypointCount >= 0 && waypointCount < static_cast<std::int32_t>(wptransforms.size())
                                         ? wptransforms[static_cast<std::size_t>(waypointCount)].Get()
@@ -108,7 +112,7 @@ void AdvancedAiEnemy::PatrolWayPoint() {
     waypointSwitch = false;
     isIdle = false;
     agent->SetDestination(point->Position());
-    agent->Resume();
+    if (!IsAggressiveNpc()) agent->Resume();
     GoWanderAnim();
 }
 
@@ -116,6 +120,7 @@ void AdvancedAiEnemy::PatrolWayPoint() {
 // path reaches leaves the switch open, so the next unaware step draws again.
 void AdvancedAiEnemy::Wandering() {
     wanderingSwitch = false;
+    if (IsAggressiveNpc()) isIdle = false;
     const gloam::Vec3 here = GetTransform().Position();
     const float radius = navigationRanges.wanderingRadius;
     const float u1 = gloam::Random::Range(-1.0f, 1.0f);
@@ -170,6 +175,10 @@ gloam::Routine AdvancedAiEnemy::IdleInWandering() {
 // The target's sounds and the noise makers collected at set-up; a target heard through one of its
 // sources and a noise maker heard after it both count, the noise maker last.
 void AdvancedAiEnemy::Hearing() {
+    if (IsAggressiveNpc()) {
+        NpcHearing();
+        return;
+    }
     const gloam::Transform* target = Target();
     if (!target) return;
     HearingTest::Settings settings;
@@ -178,8 +187,8 @@ void AdvancedAiEnemy::Hearing() {
     settings.arrivalDistance = navigationRanges.arrivalDistance;
     const HearingTest::Heard what =
         HearingTest::Listen(GetTransform(), *target, dist, audioS.Get(), audioC, heard, settings);
-    if (what.target) HeardAt(*this, *what.target);
-    if (what.noise) HeardAt(*this, *what.noise);
+    if (what.target) HeardAt(*what.target);
+    if (what.noise) HeardAt(*what.noise);
 }
 
 void AdvancedAiEnemy::GoIdle() {

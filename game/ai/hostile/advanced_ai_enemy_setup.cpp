@@ -40,6 +40,16 @@ void SetClips(gloam::ClipPlayer& player, const std::vector<std::string>& names, 
     for (const std::string& name : names) SetClip(player, name, wrap, speed);
 }
 
+// The aggressive NPC's last set-up step: idle whatever plays, with no check of a got-hit or ranged
+// clip and no guard on isIdle.
+void EnterIdleUnchecked(AdvancedAiEnemy& ai) {
+    ai.isIdle = true;
+    AiClips::CrossFadeRandom(ai.Clips(), ai.animations.idleAnim, ai.animationParameters.idleBlendingTime);
+    gloam::AudioSource* audio = ai.Audio();
+    if (audio && !ai.sounds.idleSfx.empty())
+        AiClips::PlayLooped(*audio, AiClips::RandomSound(ai.sounds.idleSfx), ai.soundsVolume.idleVolume);
+}
+
 }  // namespace
 
 void AdvancedAiEnemy::Describe(gloam::Schema& s) {
@@ -149,10 +159,12 @@ void AdvancedAiEnemy::OnStart() {
     }
     FindChildren();
     FindTarget();
-    gloam::AudioSource& audio = Ensure<gloam::AudioSource>(self);
-    audio_ = audio;
+    // The aggressive NPC adds its audio source after the trigger sphere and the agent.
+    if (!IsAggressiveNpc()) audio_ = Ensure<gloam::AudioSource>(self);
     BuildTriggerSphere();
     nav = Ensure<gloam::NavAgent>(self);
+    if (IsAggressiveNpc()) audio_ = Ensure<gloam::AudioSource>(self);
+    gloam::AudioSource& audio = *audio_;
     audio.maxDistance = soundsVolume._maxDistance;
     audio.rolloffMode = gloam::RolloffMode::Linear;
     if (generalParameters.aiPhysicsOnHit) {
@@ -172,7 +184,8 @@ void AdvancedAiEnemy::OnStart() {
     heard.clear();
     for (HearAspect* source : gloam::FindObjectsOfType<HearAspect>()) heard.emplace_back(source);
     NoteCause("set-up");
-    GoIdle();
+    if (IsAggressiveNpc()) EnterIdleUnchecked(*this);
+    else GoIdle();
     RecordSituation();
     WarnAboutAttacks();
 }
@@ -258,6 +271,12 @@ void AdvancedAiEnemy::SetUpHearing() {
 
 void AdvancedAiEnemy::WarnAboutLayers() {
     const std::string& name = Owner().Name();
+    if (IsAggressiveNpc()) {
+        if (layers.viewObstruction == 0)
+            gloam::Log::Warning("You did not assign view's obstruction layer to AI: )" + name);
+        if (layers.mainTarget == 0) gloam::Log::Warning("You did not assign the target's unique layer for AI: " + name);
+        return;
+    }
     if (layers.mainTarget == 0 && Target())
         gloam::Log::Warning("You did not assign a unique layer for the target: " + Target()->Owner().Name() +
                             ", in AI: " + name);

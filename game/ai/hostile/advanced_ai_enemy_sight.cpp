@@ -2,7 +2,6 @@
 #include <glm/geometric.hpp>
 
 #include "engine/audio/audio_source.h"
-#include "engine/core/messages.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
@@ -18,9 +17,10 @@ constexpr const char* kAggressiveType = "AdvancedAiNpcAggressive";
 }  // namespace
 
 // Each physics step, once for every collider inside the trigger sphere. Only the target's own
-// collider matters; while engaged with a second target the player is ignored.
+// collider matters; while engaged with a second target the player is ignored (the aggressive NPC has
+// no second targets, so no such guard).
 void AdvancedAiEnemy::TriggerStay() {
-    if (generalParameters.healthPoints <= 0.0f || !mainTarget) return;
+    if (generalParameters.healthPoints <= 0.0f || (!mainTarget && !IsAggressiveNpc())) return;
     gloam::Transform* target = Target();
     const gloam::Collider* reported = other.Get();
     if (!target || !reported || &reported->GetTransform() != target) return;
@@ -68,7 +68,8 @@ void AdvancedAiEnemy::SightReaction() {
     if (!isaware) NoteCause("saw");
     waypointSwitch = true;
     wanderingSwitch = true;
-    waypointCount = 0;
+    // Waypoint patrol restarts at the first point; the aggressive NPC goes on from where it was.
+    if (!IsAggressiveNpc()) waypointCount = 0;
     isIdle = false;
     gosearch = false;
     StopRoutine("IdleInWandering");
@@ -101,10 +102,15 @@ void AdvancedAiEnemy::CollectAlertees() {
 }
 
 // Once per awareness: the other hostile AIs and the aggressive NPCs within alertDistance head for
-// the target too. The aggressive NPCs are found by their registered type name and told by message.
+// the target too. The aggressive NPCs are found by their registered type name; each is an
+// AdvancedAiEnemy with its own AlertOnSight.
 void AdvancedAiEnemy::AlertOnSightOfTarget() {
     if (!generalParameters.canAlert || oneTimeAlerted) return;
     oneTimeAlerted = true;
+    if (IsAggressiveNpc()) {
+        NpcAlertNeighbours();
+        return;
+    }
     CollectAlertees();
     if (!played && sounds.alertSfx && !enemies.empty()) {
         played = true;
@@ -118,9 +124,9 @@ void AdvancedAiEnemy::AlertOnSightOfTarget() {
             enemy->AlertOnSight();
     }
     for (const auto& ref : aggressives) {
-        gloam::Component* aggressive = ref.Get();
+        auto* aggressive = dynamic_cast<AdvancedAiEnemy*>(ref.Get());
         if (aggressive && glm::distance(aggressive->GetTransform().Position(), here) <= reach)
-            gloam::SendMessage(aggressive->Owner(), "AlertOnSight");
+            aggressive->AlertOnSight();
     }
 }
 

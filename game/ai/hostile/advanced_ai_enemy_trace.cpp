@@ -17,6 +17,7 @@ constexpr std::string_view kGoingToPoint = "GoingToPoint";
 constexpr std::string_view kScanning = "Scanning";
 constexpr std::string_view kRetreating = "Retreating";
 constexpr std::string_view kDead = "Dead";
+constexpr std::string_view kNeutral = "Neutral";
 
 constexpr std::string_view kDefaultCause = "changed";
 
@@ -24,6 +25,8 @@ constexpr std::string_view kDefaultCause = "changed";
 
 std::string_view AdvancedAiEnemy::Situation() const {
     if (isDead) return kDead;
+    // An aggressive NPC that has not been provoked: whatever it does, it is not after the target.
+    if (isNpc) return kNeutral;
     if (isretreat) return kRetreating;
     if (goCompanion) return kEngagingSecondTarget;
     const bool smart = intelligenceMode == intelMode::Smart;

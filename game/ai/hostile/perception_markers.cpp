@@ -39,12 +39,20 @@ void IdleSphere::Relay(gloam::Component& ai, gloam::Collider& other, Call& call,
     if (call.method) call.method->call(ai);
 }
 
+// The hostile AI or the aggressive NPC (which shares its class), told directly.
+AdvancedAiEnemy* IdleSphere::HostileAi() const {
+    if (AdvancedAiEnemy* enemy = AiEnemy.Get()) return enemy;
+    return dynamic_cast<AdvancedAiEnemy*>(AiAggressive.Get());
+}
+
 bool IdleSphere::FindAi() {
     looked_ = true;
     const gloam::Transform* parent = GetTransform().Parent();
     if (!parent) return false;
     const gloam::SceneObject& owner = parent->Owner();
-    if (auto* enemy = owner.GetComponent<AdvancedAiEnemy>()) AiEnemy = enemy;
+    // The aggressive NPC is an AdvancedAiEnemy by its class but its own kind here.
+    auto* enemy = owner.GetComponent<AdvancedAiEnemy>();
+    if (enemy && !enemy->IsAggressiveNpc()) AiEnemy = enemy;
     else if (auto* aggressive = owner.GetComponentByTypeName("AdvancedAiNpcAggressive")) AiAggressive = aggressive;
     else if (auto* passive = owner.GetComponentByTypeName("AdvancedAiNpcPassive")) AiPassive = passive;
     else if (auto* defender = owner.GetComponentByTypeName("AdvancedAiDefender")) AiDefender = defender;
@@ -58,7 +66,7 @@ bool IdleSphere::FindAi() {
 // told only once it has started.
 void IdleSphere::OnTriggerStay(gloam::Collider& other) {
     if (!looked_) FindAi();
-    if (AdvancedAiEnemy* enemy = AiEnemy.Get()) {
+    if (AdvancedAiEnemy* enemy = HostileAi()) {
         if (!enemy->Started()) return;
         enemy->other = &other;
         enemy->TriggerStay();
@@ -73,7 +81,7 @@ void IdleSphere::OnTriggerStay(gloam::Collider& other) {
 
 void IdleSphere::OnTriggerLeave(gloam::Collider& other) {
     if (!looked_) FindAi();
-    if (AdvancedAiEnemy* enemy = AiEnemy.Get()) {
+    if (AdvancedAiEnemy* enemy = HostileAi()) {
         if (!enemy->Started()) return;
         enemy->other = &other;
         enemy->TriggerExit();

@@ -54,6 +54,7 @@ private:
 
     // Stores the first AI kind on the parent into its field; false when the parent has none.
     bool FindAi();
+    AdvancedAiEnemy* HostileAi() const;
     void Relay(gloam::Component& ai, gloam::Collider& other, Call& call, std::string_view operation);
 
     bool looked_ = false;

@@ -27,16 +27,17 @@ inline std::string Vec(gloam::Vec3 v) {
 }
 
 // A monster: capsule, the AI with `fields` (its layer masks set unless `fields` sets "layers"), a
-// model with idle, run, hit and strike clips and the projectile origin.
+// model with idle, run, hit and strike clips and the projectile origin. `type` may name the
+// aggressive NPC instead (its layers have no second targets: set them in `fields`).
 inline std::string Monster(const std::string& name, gloam::Vec3 at, const std::string& fields,
-                           float yawDegrees = 0.0f, int layer = 0) {
+                           float yawDegrees = 0.0f, int layer = 0, const std::string& type = "AdvancedAiEnemy") {
     std::string f = fields;
     if (f.find("\"layers\"") == std::string::npos)
         f.insert(1, R"("layers": {"mainTarget": 256, "viewObstruction": 512, "secondTargets": 1024}, )");
     return R"({"name": ")" + name + R"(", "layer": )" + std::to_string(layer) + R"(, "position": )" + Vec(at) +
            R"(, "rotation": [0, )" + std::to_string(yawDegrees) + R"(, 0],
         "components": [{"type": "CapsuleCollider", "fields": {"center": [0, 1, 0]}},
-                       {"type": "AdvancedAiEnemy", "fields": )" + f + R"(}],
+                       {"type": ")" + type + R"(", "fields": )" + f + R"(}],
         "children": [{"name": "Model", "components": [{"type": "ClipPlayer", "fields": {"playAutomatically": false,
                          "clips": [{"name": "idle", "length": 1}, {"name": "run", "length": 1},
                                    {"name": "hit", "length": 0.5}, {"name": "strike", "length": 1}]}}]},

@@ -5,7 +5,6 @@
 
 #include "engine/core/messages.h"
 #include "engine/core/trace.h"
-#include "engine/core/type_registry.h"
 #include "game/ai/hostile/perception_markers.h"
 #include "tests/game/ai/hostile/sight_arena.h"
 
@@ -121,18 +120,18 @@ TEST_F(HostileSight, LeavingTheActivityRangeStopsTheAiAndOnlyTheTargetCounts) {
     EXPECT_EQ(changes, (std::vector<std::string>{"Dormant>Pursuing:saw", "Pursuing>Dormant:left"}));
 }
 
-// Stands in for the aggressive NPC controller: counts the sight alerts it receives by message.
-class AggressiveStandIn : public gloam::Component {
-public:
-    int alerts = 0;
-    void Describe(gloam::Schema& s) override { s.Message("AlertOnSight", &AggressiveStandIn::AlertOnSight); }
-    void AlertOnSight() { ++alerts; }
-};
-
 class HostileAlerts : public SightArena {
 protected:
-    HostileAlerts() { gloam::TypeRegistry::Global().AddComponent<AggressiveStandIn>("AdvancedAiNpcAggressive"); }
-    int AlertsOf(const std::string& name) { return Object(name).GetComponent<AggressiveStandIn>()->alerts; }
+    // A neutral aggressive NPC looking away from the player, so only an alert can set it going.
+    static std::string Npc(const std::string& name, gloam::Vec3 at) {
+        return Monster(name, at, std::string(R"({"layers": {"mainTarget": 256, "viewObstruction": 512}, )") + kClips + "}",
+                       180, 0, "AdvancedAiNpcAggressive");
+    }
+    // Alerted on sight: hostile for good and heading for the player.
+    bool Alerted(const std::string& name) {
+        const AdvancedAiEnemy& npc = Ai(name);
+        return !npc.isNpc && npc.gosearch && npc.lastTargetPos == PlayerT().Position();
+    }
 };
 
 // The watcher sees the player; the hostile AIs and aggressive NPCs within alertDistance (12 m) of it
@@ -142,8 +141,7 @@ TEST_F(HostileAlerts, ASightAlertReachesNeighboursWithinAlertDistanceOncePerAwar
     Play(Monster("Watcher", {0, 0, 0}, sleeper) + ", " + Player({0, 0, 8}) + ", " +
          // Both look away from the player, so only the alert can set them going.
          Monster("Near", {11.9f, 0, 0}, sleeper, 180) + ", " + Monster("Far", {-12.5f, 0, 0}, sleeper, 180) + ", " +
-         R"({"name": "NearNpc", "position": [0, 0, -11], "components": [{"type": "AdvancedAiNpcAggressive"}]},
-            {"name": "FarNpc", "position": [0, 0, -13], "components": [{"type": "AdvancedAiNpcAggressive"}]})");
+         Npc("NearNpc", {0, 0, -11}) + ", " + Npc("FarNpc", {0, 0, -13}));
     Ai("Near").inplacelocation = Vec3(50, 0, 50);
     Step(2);
     AdvancedAiEnemy& watcher = Ai("Watcher");
@@ -163,13 +161,15 @@ TEST_F(HostileAlerts, ASightAlertReachesNeighboursWithinAlertDistanceOncePerAwar
     // (It has walked a step since.)
     EXPECT_LT(glm::distance(near.inplacelocation, Vec3(11.9f, 0, 0)), 0.3f);
     EXPECT_FALSE(far.gosearch);
-    EXPECT_EQ(AlertsOf("NearNpc"), 1);
-    EXPECT_EQ(AlertsOf("FarNpc"), 0);
+    EXPECT_TRUE(Alerted("NearNpc"));
+    EXPECT_TRUE(Ai("FarNpc").isNpc);
+    EXPECT_FALSE(Ai("FarNpc").gosearch);
 
     near.gosearch = false;
+    Ai("NearNpc").gosearch = false;
     Step(5);
     EXPECT_FALSE(near.gosearch);
-    EXPECT_EQ(AlertsOf("NearNpc"), 1);
+    EXPECT_FALSE(Ai("NearNpc").gosearch);
 
     // Losing sight ends the awareness; the next sighting alerts again.
     Object("Player").GetComponent<Detectable>()->detectable = false;
@@ -178,17 +178,18 @@ TEST_F(HostileAlerts, ASightAlertReachesNeighboursWithinAlertDistanceOncePerAwar
     Object("Player").GetComponent<Detectable>()->detectable = true;
     Step(2);
     EXPECT_TRUE(near.gosearch);
-    EXPECT_EQ(AlertsOf("NearNpc"), 2);
+    EXPECT_TRUE(Alerted("NearNpc"));
 }
 
 TEST_F(HostileAlerts, AnAiThatMayNotAlertTellsNobody) {
     Play(Monster("Watcher", {0, 0, 0}, std::string(R"({"generalParameters": {"canAlert": false}, )") + kClips + "}") +
          ", " + Player({0, 0, 8}) + ", " + Monster("Near", {5, 0, 0}, std::string("{") + kClips + "}", 180) + ", " +
-         R"({"name": "NearNpc", "position": [0, 0, -5], "components": [{"type": "AdvancedAiNpcAggressive"}]})");
+         Npc("NearNpc", {0, 0, -5}));
     Step(2);
     ASSERT_TRUE(Ai("Watcher").isaware);
     EXPECT_FALSE(Ai("Near").gosearch);
-    EXPECT_EQ(AlertsOf("NearNpc"), 0);
+    EXPECT_TRUE(Ai("NearNpc").isNpc);
+    EXPECT_FALSE(Ai("NearNpc").gosearch);
 }
 
 // The receiving side: a sight alert sends the AI to the target unless it is busy with a hit or a
