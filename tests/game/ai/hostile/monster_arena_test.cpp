@@ -210,14 +210,19 @@ TEST_F(MonsterArena, AHeadShotLeavesARagdollThatSettles) {
     EXPECT_EQ(Complaints(), "");
 }
 
-// The scavenger lets the player walk up, and turns on them once shot.
+// The scavenger lets the player walk up and stand in plain view, and turns on them once shot.
 TEST_F(MonsterArena, ANeutralCreatureTurnsHostileWhenShot) {
     Play("monster_arena_neutral_input.json");
-    RunTo(3.9);
+    RunTo(5.4);
+    const auto& ranges = Ai("Scavenger").navigationRanges;
+    const gloam::Vec3 sightCentre = Object("Scavenger").GetTransform().TransformPoint(ranges.viewSphereCenter);
+    ASSERT_LT(Apart("Scavenger"), ranges.goIdleRadius) << "the player stands within its range";
+    ASSERT_LT(glm::distance(sightCentre, Player().GetTransform().Position()), ranges.viewSphereRadius)
+        << "and in its sight";
     EXPECT_TRUE(Ai("Scavenger").isNpc);
     EXPECT_FALSE(First("Scavenger", "Pursuing")) << Told("Scavenger");
     const std::int64_t shotFrame = Frame();
-    RunTo(4.3);
+    RunTo(5.8);
     EXPECT_EQ(Shooter().lastHit, "Scavenger");
     const float farAway = Apart("Scavenger");
     RunTo(12.0);
