@@ -31,24 +31,44 @@ export LSAN_OPTIONS=suppressions=$PWD/tools/lsan.supp
 
 targets=("$build"/fuzz/*_fuzz)
 [ -x "${targets[0]}" ] || { echo "fuzz-smoke: no fuzz targets in $build/fuzz (a clang sanitizer build makes them)" >&2; exit 1; }
-for exe in "${targets[@]}"; do
+# One target: its scratch corpus, its run, and on failure the tail of its log and the input that broke it.
+run_target() {
+  local exe=$1 target corpus d
   target=$(basename "$exe")
   corpus=$scratch/$target
   mkdir -p "$corpus"
-  dirs=()
+  local dirs=()
   for d in fuzz/corpus/$target ${seeds[$target]:-}; do
     [ -d "$d" ] && dirs+=("$d")
   done
-  options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2560 -malloc_limit_mb=1024 -artifact_prefix="$scratch/$target-"
-           -print_final_stats=1 -seed="${FUZZ_SEED:-1}")
+  local options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2560 -malloc_limit_mb=1024
+                 -artifact_prefix="$scratch/$target-" -print_final_stats=1 -seed="${FUZZ_SEED:-1}")
   [ -n "${dicts[$target]:-}" ] && options+=(-dict=fuzz/scene.dict)
-  echo "fuzz-smoke: $target for ${seconds}s"
   if ! "$exe" "${options[@]}" "$corpus" "${dirs[@]}" >"$scratch/$target.log" 2>&1; then
     tail -n 60 "$scratch/$target.log" >&2
     for artifact in "$scratch/$target-"*; do
       [ -f "$artifact" ] && { echo "fuzz-smoke: $target failed on $artifact:" >&2; base64 "$artifact" >&2; }
     done
-    exit 1
+    return 1
   fi
-  grep -E "stat::number_of_executed_units|cov:" "$scratch/$target.log" | tail -n 2
+  echo "fuzz-smoke: $target for ${seconds}s: $(grep -E "stat::number_of_executed_units" "$scratch/$target.log" | tail -n 1)"
+}
+
+# Each target runs on one core, so as many run at once as there are cores (FUZZ_JOBS to change it):
+# every target still gets its full time, and the whole run takes a fraction of running them in turn.
+jobs=${FUZZ_JOBS:-$(nproc)}
+failed=0
+running=0
+for exe in "${targets[@]}"; do
+  if [ "$running" -ge "$jobs" ]; then
+    wait -n || failed=1
+    running=$((running - 1))
+  fi
+  run_target "$exe" &
+  running=$((running + 1))
 done
+while [ "$running" -gt 0 ]; do
+  wait -n || failed=1
+  running=$((running - 1))
+done
+exit "$failed"

@@ -345,7 +345,7 @@ public:
     // Called by the trigger-sphere relay after it has stored the collider in `other`. Virtual, as
     // the alerts: the aggressive NPC has its own neutral mode and alerts.
     virtual void TriggerStay();
-    void TriggerExit();
+    virtual void TriggerExit();
     // Called directly by other hostile AIs. An aggressive NPC found by an alert (in `aggressives`)
     // is an AdvancedAiEnemy too: alert it through these, not by message.
     virtual void AlertOnSight();
@@ -495,6 +495,8 @@ protected:
     void SendDeathMessages();
     void BecomeCorpse();
     void SpawnDeathRemains();
+    // The per-frame step of a dead AI (advanced_ai_enemy_frame.cpp).
+    void CorpseFrame();
 
     // --- Helpers added by the ragdoll death (advanced_ai_enemy_ragdoll.cpp).
 

@@ -12,6 +12,10 @@
 void AdvancedAiEnemy::OnFrame() {
     const gloam::Transform* target = Target();
     if (!target) return;                                              // 1
+    if (isDead) {
+        CorpseFrame();
+        return;
+    }
     TurnTowardTarget();                                               // 2
     RetreatStart();                                                   // 3
     CrossLink();                                                      // 4
@@ -30,10 +34,23 @@ void AdvancedAiEnemy::OnFrame() {
     TurnTowardDefender();                                             // 14
     DeathByNegativeHealth();                                          // 15
     CleanUpEffects();                                                 // 16
+    if (isDead) {
+        RecordSituation();
+        return;
+    }
     ReturnHomeAfterScan();                                            // 17
     RetreatArrival();                                                 // 18
     LostTargetOutsideRange();                                         // 19
     EndOfArrivalClip();                                               // 20
+    RecordSituation();
+}
+
+// A corpse is posed by its death clip for good. Of the per-frame steps only its removal and the
+// fading of its effects still apply; the others would turn it, walk it on toward a point it was
+// going to or cross-fade it to another clip while its agent lasts to the end of the frame.
+void AdvancedAiEnemy::CorpseFrame() {
+    CorpseRemoval();                                                  // 11
+    CleanUpEffects();                                                 // 16
     RecordSituation();
 }
 

@@ -4,7 +4,6 @@
 
 #include "engine/assets/content.h"
 #include "engine/audio/audio_source.h"
-#include "engine/core/messages.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
 #include "engine/physics/physics.h"
@@ -64,9 +63,9 @@ void AdvancedAiEnemy::AlertOtherEnemies() {
         enemy->AlertOnHit(GetTransform());
     }
     for (const auto& ref : aggressives) {
-        gloam::Component* aggressive = ref.Get();
+        auto* aggressive = dynamic_cast<AdvancedAiEnemy*>(ref.Get());
         if (aggressive && glm::distance(aggressive->GetTransform().Position(), here) <= reach)
-            gloam::SendMessage(aggressive->Owner(), "AlertOnSight");
+            aggressive->AlertOnSight();
     }
 }
 

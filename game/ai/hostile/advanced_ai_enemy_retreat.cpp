@@ -141,13 +141,16 @@ void AdvancedAiEnemy::RetreatArrival() {
     if (a.retreatArrivalAnim.empty()) GoIdle();
 }
 
-// Back on its feet, the AI calls its neighbours to the target as a sighting does; the alert sound
-// plays once per awareness. The hostile AI sounds it when a hostile AI was found, the aggressive
-// NPC when anyone was.
+// Back on its feet, the AI calls its neighbours to the target as a sighting does, without the
+// once-per-awareness guard of a sighting; the alert sound still plays once per awareness. The
+// aggressive NPC alerts as on its own sighting.
 void AdvancedAiEnemy::AlertOnRetreatEnd() {
+    if (IsAggressiveNpc()) {
+        NpcAlertNeighbours();
+        return;
+    }
     CollectAlertees();
-    const bool anyone = IsAggressiveNpc() ? !enemies.empty() || !aggressives.empty() : !enemies.empty();
-    if (!played && sounds.alertSfx && anyone) {
+    if (!played && sounds.alertSfx && !enemies.empty()) {
         played = true;
         if (gloam::AudioSource* audio = Audio()) AiClips::PlayOnce(*audio, sounds.alertSfx, soundsVolume.alertVolume);
     }

@@ -13,6 +13,10 @@
 void AdvancedAiNpcAggressive::OnFrame() {
     const gloam::Transform* target = Target();
     if (!target) return;
+    if (isDead) {
+        CorpseFrame();
+        return;
+    }
     TurnTowardTarget();
     RetreatStart();
     CrossLink();
@@ -23,6 +27,10 @@ void AdvancedAiNpcAggressive::OnFrame() {
     PathHealth();
     DeathByNegativeHealth();
     CleanUpEffects();
+    if (isDead) {
+        RecordSituation();
+        return;
+    }
     ReturnHomeAfterScan();
     RetreatArrival();
     LostTargetOutsideRange();

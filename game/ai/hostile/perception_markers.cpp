@@ -50,10 +50,14 @@ bool IdleSphere::FindAi() {
     const gloam::Transform* parent = GetTransform().Parent();
     if (!parent) return false;
     const gloam::SceneObject& owner = parent->Owner();
-    // The aggressive NPC is an AdvancedAiEnemy by its class but its own kind here.
-    auto* enemy = owner.GetComponent<AdvancedAiEnemy>();
-    if (enemy && !enemy->IsAggressiveNpc()) AiEnemy = enemy;
-    else if (auto* aggressive = owner.GetComponentByTypeName("AdvancedAiNpcAggressive")) AiAggressive = aggressive;
+    // The aggressive NPC is an AdvancedAiEnemy by its class but its own kind here, after the enemy
+    // whichever comes first on the object.
+    for (AdvancedAiEnemy* enemy : owner.GetComponents<AdvancedAiEnemy>()) {
+        if (enemy->IsAggressiveNpc()) continue;
+        AiEnemy = enemy;
+        return true;
+    }
+    if (auto* aggressive = owner.GetComponentByTypeName("AdvancedAiNpcAggressive")) AiAggressive = aggressive;
     else if (auto* passive = owner.GetComponentByTypeName("AdvancedAiNpcPassive")) AiPassive = passive;
     else if (auto* defender = owner.GetComponentByTypeName("AdvancedAiDefender")) AiDefender = defender;
     else return false;

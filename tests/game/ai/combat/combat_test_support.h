@@ -21,7 +21,7 @@ inline std::vector<std::string>& Received() {
 
 // One stand-in type per controller name. Each answers the messages the damage protocol names for
 // that controller, so a test can see which of them a sender reached.
-enum class Role { Companion, Defender, NpcPassive, NpcAggressive };
+enum class Role { Companion, Defender, NpcPassive };
 
 template <Role R>
 class StandIn : public gloam::Component {
@@ -47,7 +47,6 @@ inline void RegisterStandIns() {
     registry.AddComponent<StandIn<Role::Companion>>("AdvancedAiCompanion");
     registry.AddComponent<StandIn<Role::Defender>>("AdvancedAiDefender");
     registry.AddComponent<StandIn<Role::NpcPassive>>("AdvancedAiNpcPassive");
-    registry.AddComponent<StandIn<Role::NpcAggressive>>("AdvancedAiNpcAggressive");
 }
 
 // A game run over an empty scene; objects are built in code. Frames are one physics step each.

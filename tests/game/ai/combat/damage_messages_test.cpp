@@ -132,9 +132,9 @@ TEST_F(DamageMessagesTest, EachShootingStepOfTheHostileAiCountsItsShotsTowardARe
         bool canReload;
         int reloadInterval;
         bool hit;
-        std::vector<int> counts;  ///< reloadCount after each of the calls
+        std::vector<int> counts;  ///< reloadCount after each of the calls (a reload zeroes it at its end)
     } cases[] = {
-        {"two shots, then a reload", true, 2, false, {1, 2, 0, 1}},
+        {"two shots, then a reload", true, 2, false, {1, 2, 2, 1}},
         {"an interval of 0 only reloads", true, 0, false, {0, 0, 0}},
         {"without reloading nothing is counted", false, 2, false, {0, 0, 0}},
         {"nothing while hit", true, 2, true, {0, 0}},
@@ -149,7 +149,10 @@ TEST_F(DamageMessagesTest, EachShootingStepOfTheHostileAiCountsItsShotsTowardARe
         for (std::size_t i = 0; i < c.counts.size(); ++i) {
             ai.GoRanged();
             counts.push_back(ai.reloadCount);
-            EXPECT_TRUE(ai.rangedAttacksSwitch);  // the shot and the reload end at once for now
+            // A shot or reload under way holds the next one until it ends; a hit starts neither.
+            EXPECT_EQ(ai.rangedAttacksSwitch, c.hit);
+            for (int frame = 0; frame < 200 && !ai.rangedAttacksSwitch; ++frame) Step();
+            EXPECT_TRUE(ai.rangedAttacksSwitch);
         }
         EXPECT_EQ(counts, c.counts);
     }
@@ -176,7 +179,7 @@ TEST_F(DamageMessagesTest, AHeadColliderIsSpentByItsFirstContactWhateverItIs) {
         Received().clear();
         StartArena();
         gloam::SceneObject& npc = Make("Npc", {0, 0, 5});
-        Add(npc, "AdvancedAiNpcAggressive");
+        Add(npc, "AdvancedAiNpcPassive");
         npc.AddComponent<gloam::PhysicsBody>().isKinematic = true;  // moved by its agent
         gloam::SceneObject& headObject = Make(Projectile::kHeadColliderName, {0, 1.5f, 5}, &npc);
         headObject.AddComponent<gloam::BoxCollider>().size = {0.4f, 0.4f, 0.4f};

@@ -135,10 +135,10 @@ TEST_F(ProjectileTest, AnAiByItsRegisteredNameOrAHeadGetsGotHitAndAHeadKillsItsO
         {"AdvancedAiCompanion", false, {"Npc.GotHit(12)"}},
         {"AdvancedAiDefender", false, {"Npc.GotHit(12)"}},
         {"AdvancedAiNpcPassive", false, {"Npc.GotHit(12)"}},
-        {"AdvancedAiNpcAggressive", false, {"Npc.GotHit(12)"}},
-        {"AdvancedAiEnemy", false, {}},  // its health shows the hit
+        {"AdvancedAiNpcAggressive", false, {}},  // the hostile AI's code: its health shows the hit
+        {"AdvancedAiEnemy", false, {}},
         // The head passes no damage on: its owner dies whatever the shot carried.
-        {"AdvancedAiNpcAggressive", true, {"Npc.GoDeath()"}},
+        {"AdvancedAiNpcPassive", true, {"Npc.GoDeath()"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.controller) + (c.head ? " head" : ""));

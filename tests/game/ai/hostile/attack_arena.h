@@ -14,6 +14,7 @@
 #include "engine/core/type_registry.h"
 #include "engine/navigation/navigation.h"
 #include "game/ai/hostile/advanced_ai_enemy.h"
+#include "game/ai/hostile/advanced_ai_npc_aggressive.h"
 #include "tests/game/ai/hostile/sight_arena.h"
 #include "tests/game/game_test_support.h"
 
@@ -39,16 +40,17 @@ inline const char* kAttackModel = R"({"name": "Model", "components": [{"type": "
         {"name": "arrive", "length": 0.5}, {"name": "wounded", "length": 1}]}}]})";
 
 // A monster at `at` facing +Z with its projectile origin 1 m up; `fields` go after the masks and
-// idle and run clips, so they may override them.
+// idle and run clips, so they may override them. `type` may name the aggressive NPC instead.
 inline std::string AttackMonster(const std::string& fields, gloam::Vec3 at = {0, 0, 0},
-                                 const std::string& name = "Monster", float originHeight = 1.0f) {
+                                 const std::string& name = "Monster", float originHeight = 1.0f,
+                                 const std::string& type = "AdvancedAiEnemy") {
     std::string f = R"({"layers": {"mainTarget": 256, "viewObstruction": 512},
         "animations": {"idleAnim": ["idle"], "chasingAnim": ["run"]})";
     if (fields.size() > 2) f += ", " + fields.substr(1, fields.size() - 2);
     f += "}";
     return R"({"name": ")" + name + R"(", "position": )" + Vec(at) + R"(,
         "components": [{"type": "CapsuleCollider", "fields": {"center": [0, 1, 0]}},
-                       {"type": "AdvancedAiEnemy", "fields": )" + f + R"(}],
+                       {"type": ")" + type + R"(", "fields": )" + f + R"(}],
         "children": [)" + kAttackModel + R"(, {"name": "_ProjectileOrigin", "position": [0, )" +
            std::to_string(originHeight) + R"(, 0.6]}]})";
 }
@@ -68,6 +70,8 @@ class AttackArena : public game_test::GameTest {
 protected:
     AttackArena() {
         gloam::TypeRegistry::Global().AddComponent<DamageRecorder>("DamageRecorder");
+        // The real creature, whatever stand-in another test binary's fixture put under its name.
+        gloam::TypeRegistry::Global().AddComponent<AdvancedAiNpcAggressive>("AdvancedAiNpcAggressive");
         content.Write("build.json", R"({"scenes": ["Arena"]})");
         // A small fast shot that flies straight.
         content.Write("templates/Shot.json", R"({"name": "Shot", "tag": "Projectile", "components": [

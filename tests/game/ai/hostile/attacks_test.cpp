@@ -30,8 +30,10 @@ protected:
             "meleeAttack": )" + melee + "}") +
              ", " + TargetPlayer(player));
     }
-    // Steps until a blow begins (the melee switch goes false); the time it began, or -1.
+    // Steps until the blow under way (if any) has ended and the next begins (the melee switch goes
+    // true, then false); the time it began, or -1.
     double NextBlowStart(int limit = 400) {
+        if (!StepUntil([&] { return Ai().meleeAttacksSwitch; }, limit)) return -1.0;
         if (!StepUntil([&] { return !Ai().meleeAttacksSwitch; }, limit)) return -1.0;
         return gloam::Time::SinceStart();
     }
@@ -101,6 +103,7 @@ TEST_F(HostileAttacks, ABlowLandsOnlyOnAPlayerStillWithinReachAfterTheDamageDela
         PlayerT().SetPosition(c.stepTo);
         Step(45);
         EXPECT_TRUE(Hurt().blows.empty()) << "no damage before the delay";
+        EXPECT_TRUE(Ai().IsRoutineRunning("MeleeDelay")) << "the blow runs on to its damage step";
         StepUntil([&] { return !Hurt().blows.empty(); }, 10);
         if (!c.lands) {
             EXPECT_TRUE(Hurt().blows.empty());
@@ -171,6 +174,44 @@ TEST_F(HostileAttacks, EachBlowDealsTheDamageAndSoundPairedWithItsClip) {
             EXPECT_EQ(Hurt().blows.back().amount, clip == 0 ? 10.0f : c.biteDamage);
         }
         EXPECT_EQ(chosen, (std::set<int>{0, 1}));
+    }
+}
+
+// A blow on a second target that carries an AI controller tells it where the blow came from and
+// hits it ("GotHit"); any other second target takes the named damage message, as the player does.
+TEST_F(HostileAttacks, ABlowOnASecondTargetReachesItByItsKind) {
+    const struct {
+        const char* name;
+        std::string creature;
+        bool isAi;
+    } cases[] = {
+        {"another hostile AI", AttackMonster(R"({"generalParameters": {"canAlert": false}})", {0, 0, 1.2f}, "Rival"),
+         true},
+        {"a creature without an AI", Creature("Dog", {0, 0, 1.2f}, R"(, {"type": "DamageRecorder"})"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        runtime.reset();
+        std::string creature = c.creature;
+        if (c.isAi) creature.replace(creature.find("\"position\""), 0, "\"layer\": 10, ");
+        Play(AttackMonster(R"({"navigationRanges": {"chasingSpeed": 0},
+                "layers": {"mainTarget": 256, "viewObstruction": 512, "secondTargets": 1024},
+                "animations": {"idleAnim": ["idle"], "chasingAnim": ["run"], "meleeAttackAnim": ["strike"]},
+                "meleeAttack": {"damageAmount": [10], "damageDelay": 0.2}})") +
+             ", " + TargetPlayer({0, 0, -20}) + ", " + creature);
+        AdvancedAiEnemy& ai = Ai();
+        ASSERT_TRUE(StepUntil([&] { return !ai.meleeAttacksSwitch; }, 20));
+        ASSERT_FALSE(ai.mainTarget);
+        EXPECT_EQ(ai.isAi, c.isAi);
+        Step(15);
+        if (c.isAi) {
+            EXPECT_EQ(Ai("Rival").generalParameters.healthPoints, 90.0f);
+        } else {
+            const auto& blows = Object("Dog").GetComponent<DamageRecorder>()->blows;
+            ASSERT_EQ(blows.size(), 1u);
+            EXPECT_EQ(blows[0].amount, 10.0f);
+        }
+        EXPECT_TRUE(Hurt().blows.empty()) << "the player is not the quarry";
     }
 }
 

@@ -158,6 +158,47 @@ TEST_F(HostileDeath, ARagdollDeathWithoutARagdollTemplateWarnsOnceAndLeavesACorp
     EXPECT_FALSE(Has<gloam::Collider>("Monster"));
 }
 
+// A corpse is posed by its death clip for good: a Smart monster that was still going to a point
+// out of the player's range neither runs on nor changes its clip, whether it dies of a hit past its
+// health (found in the frame) or at once, and whether or not its AI stays to make it disappear.
+TEST_F(HostileDeath, ACorpseNeitherMovesNorLeavesItsDeathClip) {
+    const struct {
+        const char* name;
+        const char* message;
+        float amount;
+        bool disappear;
+    } cases[] = {
+        {"a hit past its health", "GotHit", 150, false},
+        {"a hit past its health, disappearing", "GotHit", 150, true},
+        {"a head hit, disappearing", "GoDeath", 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        runtime.reset();
+        Play(Fighter("Monster", {0, 0, 0}, std::string("{") + FighterClips(false, true) +
+                                               R"(, "intelligenceMode": "Smart", "generalParameters": {
+            "disappearDelay": 100, "disappearOnDeath": )" + (c.disappear ? "true" : "false") + "}}") +
+             ", " + Player({28, 0, -28}));
+        Step(3);
+        AdvancedAiEnemy& ai = Ai();
+        ASSERT_TRUE(ai.isExited);
+        ai.gosearch = true;
+        ai.Agent()->SetDestination({0, 0, 10});
+        Step();
+        ASSERT_TRUE(Playing("run"));
+        const Vec3 fell = Object("Monster").GetTransform().Position();
+        if (std::string(c.message) == "GoDeath") {
+            Kill();
+        } else {
+            EXPECT_EQ(gloam::SendMessage(Object("Monster"), c.message, c.amount), 1);
+        }
+        Step(20);  // past the 0.3 s cross-fade from the run
+        EXPECT_TRUE(Playing("die"));
+        EXPECT_FALSE(Playing("run"));
+        EXPECT_LT(glm::distance(Object("Monster").GetTransform().Position(), fell), 0.05f);
+    }
+}
+
 // The trace shows the death with its cause.
 TEST_F(HostileDeath, TheTraceRecordsTheDeath) {
     PlayFighter(std::string("{") + FighterClips(false) + R"(, "generalParameters": {"healthPoints": 20}})");

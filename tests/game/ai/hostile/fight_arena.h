@@ -35,14 +35,18 @@ public:
 
 // A monster standing at `at`: a capsule, the AI with `fields` (its masks set unless `fields` sets
 // "layers"), a model with idle, run, hit (0.5 s) and die (0.6 s) clips, and a head zone on the
-// model. Set `layer` to put the monster on a layer of its own.
-inline std::string Fighter(const std::string& name, gloam::Vec3 at, const std::string& fields, int layer = 0) {
+// model. Set `layer` to put the monster on a layer of its own, `type` for the aggressive NPC (whose
+// layers have no second targets).
+inline std::string Fighter(const std::string& name, gloam::Vec3 at, const std::string& fields, int layer = 0,
+                           const std::string& type = "AdvancedAiEnemy") {
     std::string f = fields;
     if (f.find("\"layers\"") == std::string::npos)
-        f.insert(1, R"("layers": {"mainTarget": 256, "viewObstruction": 512, "secondTargets": 1024}, )");
+        f.insert(1, type == "AdvancedAiEnemy"
+                        ? R"("layers": {"mainTarget": 256, "viewObstruction": 512, "secondTargets": 1024}, )"
+                        : R"("layers": {"mainTarget": 256, "viewObstruction": 512}, )");
     return R"({"name": ")" + name + R"(", "layer": )" + std::to_string(layer) + R"(, "position": )" + Vec(at) + R"(,
         "components": [{"type": "CapsuleCollider", "fields": {"center": [0, 1, 0]}},
-                       {"type": "AdvancedAiEnemy", "fields": )" + f + R"(}],
+                       {"type": ")" + type + R"(", "fields": )" + f + R"(}],
         "children": [{"name": "Model", "components": [{"type": "ClipPlayer", "fields": {"playAutomatically": false,
                          "clips": [{"name": "idle", "length": 1}, {"name": "run", "length": 1},
                                    {"name": "hit", "length": 0.5}, {"name": "die", "length": 0.6}]}}],

@@ -68,7 +68,8 @@ TEST_F(HostileRetreat, TheAiRetreatsAtItsHealthValueAndComesBackHealed) {
 
         ai.generalParameters.healthPoints = 5.0f;
         Step();
-        EXPECT_EQ(ai.isretreat, c.retreatsAgain);
+        // Already at its retreat point, the AI arrives in the frame it sets out.
+        EXPECT_EQ(ai.generalParameters.healthPoints, c.retreatsAgain ? 55.0f : 5.0f);
     }
 }
 
@@ -90,7 +91,7 @@ TEST_F(HostileRetreat, TheRetreatPointSearchEndsWithAReachablePointOrWhereTheAiS
              Floor("South", at + Vec3(0, 0, -8), {24, 1, 8}) + ", " + Floor("East", at + Vec3(8, 0, 0), {8, 1, 8}) +
              ", " + Floor("West", at + Vec3(-8, 0, 0), {8, 1, 8}),
          0.3f, 2.2f},
-        {"an island with nothing near: where it stands", Floor("Island", at, {3, 1, 3}), 0.0f, 0.01f},
+        {"an island with nothing near: where it stands", Floor("Island", at, {4, 1, 4}), 0.0f, 0.01f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -99,9 +100,10 @@ TEST_F(HostileRetreat, TheRetreatPointSearchEndsWithAReachablePointOrWhereTheAiS
              c.floors);
         AdvancedAiEnemy& ai = Ai();
         ai.generalParameters.healthPoints = 8.0f;
+        const Vec3 stood = Object("Monster").GetTransform().Position();
         Step();
         ASSERT_TRUE(ai.onetimeretreat) << "the retreat began";
-        const float moved = glm::distance(ai.rPosition, at);
+        const float moved = glm::distance(ai.rPosition, stood);
         EXPECT_GE(moved, c.minMoved);
         EXPECT_LE(moved, c.maxMoved);
         EXPECT_LT(glm::distance(AgentOf().Destination(), ai.rPosition), 0.3f);

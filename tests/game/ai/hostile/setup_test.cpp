@@ -17,6 +17,7 @@
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_body.h"
 #include "game/ai/hostile/advanced_ai_enemy.h"
+#include "game/ai/hostile/advanced_ai_npc_aggressive.h"
 #include "game/ai/hostile/perception_markers.h"
 #include "tests/game/game_test_support.h"
 
@@ -372,11 +373,31 @@ public:
 template <int Kind>
 class StandIn : public StandInAi {};
 
+// The real aggressive NPC, counting what the relay hands it from the intruder. Its own trigger
+// sphere is too small to hold the intruder (it reports the relay's sphere, which is not counted).
+class CountingNpc : public AdvancedAiNpcAggressive {
+public:
+    int stays = 0;
+    int exits = 0;
+    CountingNpc() { navigationRanges.goIdleRadius = 0.01f; }
+    void TriggerStay() override {
+        stays += FromIntruder();
+        AdvancedAiNpcAggressive::TriggerStay();
+    }
+    void TriggerExit() override {
+        exits += FromIntruder();
+        AdvancedAiNpcAggressive::TriggerExit();
+    }
+
+private:
+    bool FromIntruder() const { return other && other->Owner().Name() == "Intruder"; }
+};
+
 class IdleSphereTest : public HostileSetupTest {
 protected:
     IdleSphereTest() {
         auto& registry = gloam::TypeRegistry::Global();
-        registry.AddComponent<StandIn<0>>("AdvancedAiNpcAggressive");
+        registry.AddComponent<CountingNpc>("AdvancedAiNpcAggressive");
         registry.AddComponent<StandIn<1>>("AdvancedAiNpcPassive");
         registry.AddComponent<StandIn<2>>("AdvancedAiDefender");
     }
@@ -417,15 +438,18 @@ TEST_F(IdleSphereTest, TheFirstAiKindOnTheParentGetsTheContactsInOrderEnemyAggre
         EXPECT_EQ(stored, c.relayed);
         for (const auto& component : creature.Components()) {
             auto* standIn = dynamic_cast<StandInAi*>(component.get());
-            if (!standIn) continue;
-            SCOPED_TRACE(standIn->TypeName());
-            if (standIn->TypeName() != c.relayed) {
-                EXPECT_EQ(standIn->stays + standIn->exits, 0);
+            auto* npc = dynamic_cast<CountingNpc*>(component.get());
+            if (!standIn && !npc) continue;
+            SCOPED_TRACE(component->TypeName());
+            const int stays = standIn ? standIn->stays : npc->stays;
+            const int exits = standIn ? standIn->exits : npc->exits;
+            if (component->TypeName() != c.relayed) {
+                EXPECT_EQ(stays + exits, 0);
                 continue;
             }
-            EXPECT_GT(standIn->stays, 0);
-            EXPECT_EQ(standIn->exits, c.leaves ? 1 : 0);
-            EXPECT_EQ(standIn->lastOther, "Intruder");
+            EXPECT_GT(stays, 0);
+            EXPECT_EQ(exits, c.leaves ? 1 : 0);
+            if (standIn) EXPECT_EQ(standIn->lastOther, "Intruder");
         }
     }
 }
