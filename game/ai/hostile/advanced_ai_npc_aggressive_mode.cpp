@@ -56,7 +56,8 @@ void AdvancedAiNpcAggressive::TriggerStay() {
 }
 
 // A hostile neighbour saw the target: unless a hit reaction plays, head for the target and search
-// there. Unlike the hostile AI, an In_Place creature keeps its home.
+// there. Unlike the hostile AI, an In_Place creature keeps its home. The end of the neutral mode is
+// recorded at once, so the trace gives the alert as its cause rather than the next trigger step's.
 void AdvancedAiNpcAggressive::AlertOnSight() {
     if (CurrentClipPlaying(animations.gotHitAnim, chosenHit)) return;
     isNpc = false;
@@ -66,11 +67,13 @@ void AdvancedAiNpcAggressive::AlertOnSight() {
     lastTargetPos = target->Position();
     if (gloam::NavAgent* agent = Agent()) agent->SetDestination(lastTargetPos);
     gosearch = true;
+    RecordSituation();
 }
 
 void AdvancedAiNpcAggressive::AlertOnHit(gloam::Transform& hitenemy) {
     isNpc = false;
     AdvancedAiEnemy::AlertOnHit(hitenemy);
+    RecordSituation();
 }
 
 void AdvancedAiEnemy::NpcAlertNeighbours() {
