@@ -185,14 +185,24 @@ TEST_F(MonsterArena, AHurtMonsterRetreatsAndComesBackStronger) {
     EXPECT_EQ(Complaints(), "");
 }
 
-// A shot into the sleeper's head kills it at once and leaves a ragdoll that falls, folds and lies
-// still on the floor within three seconds.
+// A shot into the sleeper's head kills it at once: its blood and its fang are left on the floor, and
+// a ragdoll in its place falls, folds and lies still within three seconds.
 TEST_F(MonsterArena, AHeadShotLeavesARagdollThatSettles) {
     Play("monster_arena_headshot_input.json");
     RunTo(4.2);
     ASSERT_EQ(Shooter().shots, 1);
     EXPECT_EQ(Shooter().lastHit, "HeadCollider");
     EXPECT_EQ(World().Find("Sleeper"), nullptr) << "the sleeper was replaced";
+    RunTo(5.0);
+    // What its death leaves on the floor: its blood under it and its fang, dropped beside it.
+    gloam::SceneObject* blood = World().Find("Monster Blood");
+    ASSERT_NE(blood, nullptr);
+    EXPECT_NEAR(blood->GetTransform().Position().y, 0.05f, 0.01f);
+    EXPECT_LT(Flat(blood->GetTransform().Position(), {0, 0, -24}), 0.1f);
+    gloam::SceneObject* fang = World().Find("Monster Fang");
+    ASSERT_NE(fang, nullptr);
+    EXPECT_LT(fang->GetTransform().Position().y, 0.1f) << "it fell to the floor";
+    EXPECT_LT(Flat(fang->GetTransform().Position(), {0.5f, 0, -23.5f}), 0.3f);
     RunTo(7.2);
     std::vector<gloam::PhysicsBody*> bodies;
     for (gloam::PhysicsBody* b : World().FindObjectsOfType<gloam::PhysicsBody>())
