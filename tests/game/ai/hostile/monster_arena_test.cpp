@@ -5,54 +5,26 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/animation/clip_player.h"
-#include "engine/core/trace.h"
 #include "engine/core/world.h"
 #include "engine/navigation/navigation.h"
 #include "engine/physics/physics_body.h"
 #include "game/ai/hostile/advanced_ai_enemy.h"
 #include "game/player/player_health.h"
 #include "game/player/test_shooter.h"
-#include "tests/game/scripted_scene.h"
+#include "tests/game/ai/hostile/traced_scene.h"
 
 namespace monster_arena_test {
 namespace {
 
-constexpr const char* kScene = "MonsterArena";
-
-class MonsterArena : public scripted_scene::ScriptedScene {
+class MonsterArena : public traced_scene::TracedScene {
 protected:
-    MonsterArena() : ScriptedScene("monster-arena") {}
-
-    void Play(const std::string& script) {
-        ScriptedScene::Play(kScene, script);
-        World().Trace().Keep(true);
-    }
-
-    std::vector<gloam::TraceRecord> Trace(const std::string& who) {
-        std::vector<gloam::TraceRecord> mine;
-        for (const gloam::TraceRecord& r : World().Trace().Records())
-            if (r.object == who) mine.push_back(r);
-        return mine;
-    }
-    // The first record of `who` into `to` (with `cause`, when given) at or after frame `from`.
-    std::optional<gloam::TraceRecord> First(const std::string& who, const std::string& to,
-                                            const std::string& cause = {}, std::int64_t from = 0) {
-        for (const gloam::TraceRecord& r : Trace(who))
-            if (r.frame >= from && r.to == to && (cause.empty() || r.cause == cause)) return r;
-        return std::nullopt;
-    }
-    std::string Told(const std::string& who) {
-        std::string text;
-        for (const gloam::TraceRecord& r : Trace(who)) text += gloam::TraceLog::JsonLine(r) + "\n";
-        return text;
-    }
+    MonsterArena() : TracedScene("monster-arena", "MonsterArena") {}
 
     std::int64_t Frame() { return World().Clock().frameCount; }
     gloam::SceneObject& Player() { return *World().FindWithTag("Player"); }
