@@ -1,0 +1,155 @@
+// Death as a ragdoll: the AI's object replaced by its ragdoll template, and the monster's own
+// ragdoll falling under physics.
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <glm/geometric.hpp>
+
+#include "engine/assets/content.h"
+#include "engine/physics/colliders.h"
+#include "engine/physics/joints.h"
+#include "engine/physics/physics_body.h"
+#include "game/ai/combat/destroy_ragdoll.h"
+#include "tests/game/ai/hostile/hostile_arena.h"
+
+namespace game_test {
+namespace {
+
+// A ragdoll template of one part, enough to see where and how it was made.
+constexpr const char* kSmallRagdoll = R"({"name": "Ragdoll", "children": [
+    {"name": "Body", "components": [{"type": "SphereCollider", "fields": {"radius": 0.3}}, {"type": "PhysicsBody"}]}]})";
+
+class RagdollDeath : public HostileArena {
+protected:
+    void Play(bool disappear) {
+        content.Write("templates/Ragdoll.json", kSmallRagdoll);
+        HostileArena::Play(ArenaMonster(std::string(R"({"animations": {"deathAnim": ["die"]},
+            "animationParameters": {"deathBlendingTime": 1.0},
+            "generalParameters": {"ragdollPrefab": "Ragdoll", "disappearDelay": 4, "disappearOnDeath": )") +
+                                        (disappear ? "true" : "false") + "}}"));
+        gloam::ClipState die;
+        die.length = 0.8f;
+        Ai().Clips()->AddClip(die, "die");
+        gloam::Transform& t = Object("Monster").GetTransform();
+        t.SetPosition({2, 0, 3});
+        t.SetRotation(gloam::AngleAxis(40.0f, {0, 1, 0}));
+        t.SetLocalScale(gloam::Vec3(1.5f));
+    }
+};
+
+TEST_F(RagdollDeath, TheRagdollTakesTheAisPlaceWithOrWithoutItsDeathClip) {
+    const struct {
+        const char* name;
+        bool withClip;
+        bool disappear;
+    } cases[] = {
+        {"direct, stays", false, false},
+        {"direct, disappears", false, true},
+        {"with its death clip, stays", true, false},
+        {"with its death clip, disappears", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Play(c.disappear);
+        AdvancedAiEnemy& ai = Ai();
+        if (c.withClip) ai.GoRagdoll();
+        else ai.GoRagdollDirect();
+        Step();
+
+        EXPECT_EQ(World().Find("Monster"), nullptr);
+        gloam::SceneObject* ragdoll = World().Find("Ragdoll");
+        ASSERT_NE(ragdoll, nullptr);
+        const gloam::Transform& t = ragdoll->GetTransform();
+        EXPECT_NEAR(glm::length(t.Position() - gloam::Vec3(2, 0, 3)), 0.0f, 1e-4f);
+        EXPECT_NEAR(gloam::Angle(t.Rotation(), gloam::AngleAxis(40.0f, {0, 1, 0})), 0.0f, 0.01f);
+        EXPECT_EQ(t.LocalScale(), gloam::Vec3(1.5f));
+
+        const auto* destroy = ragdoll->GetComponent<DestroyRagdoll>();
+        EXPECT_EQ(destroy != nullptr, c.disappear);
+        if (destroy) {
+            EXPECT_FLOAT_EQ(destroy->lifeTime, 4.0f);
+        }
+
+        const auto* clips = ragdoll->GetComponent<gloam::ClipPlayer>();
+        EXPECT_EQ(clips != nullptr, c.withClip);
+        if (clips) {
+            const gloam::ClipState* death = clips->State("DeathAnimation");
+            ASSERT_NE(death, nullptr);
+            EXPECT_FLOAT_EQ(death->length, 0.8f);
+            EXPECT_TRUE(death->Playing());
+            EXPECT_TRUE(clips->animatePhysics);
+            // Fading in over deathBlendingTime (1 s): one step of 0.02 s in.
+            EXPECT_NEAR(death->Weight(), 0.02f, 0.005f);
+        }
+        runtime.reset();
+    }
+}
+
+TEST_F(RagdollDeath, ARagdollThatDisappearsGoesItsDelayAfterTheDeathClip) {
+    Play(true);
+    Ai().GoRagdoll();
+    // The clip of 0.8 s, then 4 s.
+    EXPECT_TRUE(StepUntil([&] { return World().Find("Ragdoll") == nullptr; }, 400));
+    EXPECT_NEAR(World().Clock().time, 0.02 + 0.8 + 4.0, 0.1);
+}
+
+// The monster's ragdoll template from the game's content, dropped onto a walled floor.
+class MonsterRagdoll : public HostileArena {
+protected:
+    MonsterRagdoll() {
+        std::ifstream in(std::filesystem::path(GLOAM_SOURCE_CONTENT) / "templates/MonsterRagdoll.json");
+        std::stringstream text;
+        text << in.rdbuf();
+        content.Write("templates/MonsterRagdoll.json", text.str());
+    }
+    static std::string Wall(const std::string& name, const std::string& at, const std::string& size) {
+        return R"({"name": ")" + name + R"(", "position": )" + at + R"(, "components": [
+            {"type": "BoxCollider", "fields": {"size": )" + size + "}}]}";
+    }
+};
+
+TEST_F(MonsterRagdoll, DroppedFrom2MetresItFoldsOntoTheFloorAndSettlesWithin3Seconds) {
+    // A room 6 m square.
+    Play(Wall("North", "[0, 1.5, 3.25]", "[7, 3, 0.5]") + ", " + Wall("South", "[0, 1.5, -3.25]", "[7, 3, 0.5]") +
+             ", " + Wall("East", "[3.25, 1.5, 0]", "[0.5, 3, 7]") + ", " + Wall("West", "[-3.25, 1.5, 0]", "[0.5, 3, 7]"),
+         6.5f);
+    gloam::SceneObject& ragdoll = runtime->GetContent().InstantiateOrThrow(
+        "MonsterRagdoll", {0, 2, 0}, gloam::AngleAxis(8.0f, {1, 0, 0}) * gloam::AngleAxis(30.0f, {0, 1, 0}));
+    std::vector<gloam::PhysicsBody*> parts = ragdoll.GetComponentsInChildren<gloam::PhysicsBody>();
+    std::vector<gloam::Joint*> joints = ragdoll.GetComponentsInChildren<gloam::Joint>();
+    ASSERT_EQ(parts.size(), 11u);  // pelvis, torso, head, two arms and two legs of two parts each
+    ASSERT_EQ(joints.size(), 10u);
+
+    float fastest = 0.0f;
+    for (int frame = 0; frame < 150; ++frame) {  // 3 s
+        Step();
+        for (const gloam::PhysicsBody* p : parts) fastest = std::max(fastest, glm::length(p->velocity));
+    }
+    // A free fall of about 3 m reaches 7.7 m/s; anything much faster is the joints pushing.
+    EXPECT_LT(fastest, 9.0f);
+    std::vector<gloam::Vec3> settled;
+    for (const gloam::PhysicsBody* p : parts) {
+        SCOPED_TRACE(p->Owner().Name());
+        EXPECT_LT(glm::length(p->velocity), 0.1f);
+        const gloam::Vec3 at = p->GetTransform().Position();
+        EXPECT_GT(at.y, 0.0f);     // on the floor, not through it
+        EXPECT_LT(at.y, 0.8f);     // and fallen: the pelvis started 3 m up, the head 3.95
+        EXPECT_LT(std::max(std::abs(at.x), std::abs(at.z)), 3.0f);  // inside the walls
+        settled.push_back(at);
+    }
+    for (const gloam::Joint* j : joints) {
+        SCOPED_TRACE(j->Owner().Name());
+        EXPECT_TRUE(j->Holding());
+        EXPECT_LT(glm::length(j->AnchorOnBody() - j->AnchorOnConnected()), 0.03f);
+    }
+    // At rest it stays at rest: no part shivers or creeps away over the next second.
+    Step(50);
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        EXPECT_LT(glm::length(parts[i]->GetTransform().Position() - settled[i]), 0.01f) << parts[i]->Owner().Name();
+}
+
+}  // namespace
+}  // namespace game_test
