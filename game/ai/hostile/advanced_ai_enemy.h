@@ -489,6 +489,8 @@ protected:
     // The aggressive NPC's alerts after a hit and the end of its hit reaction.
     void AlertOthersAfterHit();
     void EndAggressiveHitReaction();
+    // At the end of a hit reaction: a retreating AI sets off again toward its retreat point.
+    void ResumeRetreat();
     // The ground straight below the AI within a metre (default ray layers): false when there is none.
     bool GroundBelow(gloam::Vec3& point, gloam::Vec3& normal) const;
     float HalfAgentHeight() const;  ///< 0 without an agent
