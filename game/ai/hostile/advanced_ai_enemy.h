@@ -481,7 +481,8 @@ protected:
     void FireProjectile();
     gloam::Vec3 PickRetreatPoint();
     void SetPerceiving(bool on);
-    void AlertOnRetreatEnd();
+    // The sighting's alert of the neighbours without its once-per-awareness guard (_sight.cpp).
+    void AlertNeighboursOfTarget();
 
     // --- Helpers added by the hit reactions, alerts and death (_messages.cpp, _hits.cpp, _death.cpp).
     // Health taken, the got-hit clip, and death at once when exactly nothing is left.
