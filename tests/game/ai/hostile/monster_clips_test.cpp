@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/animation/clip_player.h"
 #include "engine/core/world.h"
@@ -37,7 +38,7 @@ TEST_F(MonsterClips, EveryClipKeepsTheBodyAboveTheFloor) {
         SCOPED_TRACE(c.clip);
         ASSERT_TRUE(clips.Play(c.clip));
         const float length = clips.State(c.clip)->length;
-        float lowestSeen = body.LocalPosition().y;
+        float lowestSeen = std::numeric_limits<float>::infinity();
         for (float t = 0.0f; t < length; t += 0.05f) {
             clips.Advance(0.05f);
             lowestSeen = std::min(lowestSeen, body.LocalPosition().y);
