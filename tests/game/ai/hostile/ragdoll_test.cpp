@@ -12,7 +12,9 @@
 #include "engine/physics/colliders.h"
 #include "engine/physics/joints.h"
 #include "engine/physics/physics_body.h"
+#include "engine/core/type_registry.h"
 #include "game/ai/combat/destroy_ragdoll.h"
+#include "game/ai/hostile/advanced_ai_npc_aggressive.h"
 #include "tests/game/ai/hostile/hostile_arena.h"
 
 namespace game_test {
@@ -24,12 +26,21 @@ constexpr const char* kSmallRagdoll = R"({"name": "Ragdoll", "children": [
 
 class RagdollDeath : public HostileArena {
 protected:
-    void Play(bool disappear) {
+    RagdollDeath() {
+        // The real creature, whatever stand-in another fixture put under its name.
+        gloam::TypeRegistry::Global().AddComponent<AdvancedAiNpcAggressive>("AdvancedAiNpcAggressive");
         content.Write("templates/Ragdoll.json", kSmallRagdoll);
-        HostileArena::Play(ArenaMonster(std::string(R"({"animations": {"deathAnim": ["die"]},
+    }
+    // A monster (or the aggressive NPC) set to become the small ragdoll, playing its death clip
+    // first when `withClip`, turned 40 degrees and half as large again.
+    void Play(bool withClip, bool disappear, bool aggressive = false) {
+        std::string monster = ArenaMonster(std::string(R"({"animations": {"deathAnim": ["die"]},
             "animationParameters": {"deathBlendingTime": 1.0},
-            "generalParameters": {"ragdollPrefab": "Ragdoll", "disappearDelay": 4, "disappearOnDeath": )") +
-                                        (disappear ? "true" : "false") + "}}"));
+            "generalParameters": {"ragdollPrefab": "Ragdoll", "ragdollifyOnDeath": true, "disappearDelay": 4,
+                                  "ragdollPlayDieAnim": )") + (withClip ? "true" : "false") +
+                                              R"(, "disappearOnDeath": )" + (disappear ? "true" : "false") + "}}");
+        if (aggressive) monster.replace(monster.find("\"AdvancedAiEnemy\""), 17, "\"AdvancedAiNpcAggressive\"");
+        HostileArena::Play(monster);
         gloam::ClipState die;
         die.length = 0.8f;
         Ai().Clips()->AddClip(die, "die");
@@ -45,18 +56,19 @@ TEST_F(RagdollDeath, TheRagdollTakesTheAisPlaceWithOrWithoutItsDeathClip) {
         const char* name;
         bool withClip;
         bool disappear;
+        bool aggressive;
+        float fade;  ///< seconds the death clip fades in over; 0 without one
     } cases[] = {
-        {"direct, stays", false, false},
-        {"direct, disappears", false, true},
-        {"with its death clip, stays", true, false},
-        {"with its death clip, disappears", true, true},
+        {"direct, stays", false, false, false, 0.0f},
+        {"direct, disappears", false, true, false, 0.0f},
+        {"with its death clip, stays", true, false, false, 1.0f},
+        {"with its death clip, disappears", true, true, false, 1.0f},
+        {"the aggressive NPC, over its fixed fade", true, false, true, 0.3f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Play(c.disappear);
-        AdvancedAiEnemy& ai = Ai();
-        if (c.withClip) ai.GoRagdoll();
-        else ai.GoRagdollDirect();
+        Play(c.withClip, c.disappear, c.aggressive);
+        Ai().GoDeath();
         Step();
 
         EXPECT_EQ(World().Find("Monster"), nullptr);
@@ -81,16 +93,16 @@ TEST_F(RagdollDeath, TheRagdollTakesTheAisPlaceWithOrWithoutItsDeathClip) {
             EXPECT_FLOAT_EQ(death->length, 0.8f);
             EXPECT_TRUE(death->Playing());
             EXPECT_TRUE(clips->animatePhysics);
-            // Fading in over deathBlendingTime (1 s): one step of 0.02 s in.
-            EXPECT_NEAR(death->Weight(), 0.02f, 0.005f);
+            // One physics step of 0.02 s into the fade.
+            EXPECT_NEAR(death->Weight(), 0.02f / c.fade, 0.005f);
         }
         runtime.reset();
     }
 }
 
 TEST_F(RagdollDeath, ARagdollThatDisappearsGoesItsDelayAfterTheDeathClip) {
-    Play(true);
-    Ai().GoRagdoll();
+    Play(true, true);
+    Ai().GoDeath();
     // The clip of 0.8 s, then 4 s.
     EXPECT_TRUE(StepUntil([&] { return World().Find("Ragdoll") == nullptr; }, 400));
     EXPECT_NEAR(World().Clock().time, 0.02 + 0.8 + 4.0, 0.1);
@@ -134,6 +146,7 @@ TEST_F(MonsterRagdoll, DroppedFrom2MetresItFoldsOntoTheFloorAndSettlesWithin3Sec
     for (const gloam::PhysicsBody* p : parts) {
         SCOPED_TRACE(p->Owner().Name());
         EXPECT_LT(glm::length(p->velocity), 0.1f);
+        EXPECT_LT(glm::length(p->angularVelocity), 0.3f);
         const gloam::Vec3 at = p->GetTransform().Position();
         EXPECT_GT(at.y, 0.0f);     // on the floor, not through it
         EXPECT_LT(at.y, 0.8f);     // and fallen: the pelvis started 3 m up, the head 3.95
@@ -149,6 +162,9 @@ TEST_F(MonsterRagdoll, DroppedFrom2MetresItFoldsOntoTheFloorAndSettlesWithin3Sec
     Step(50);
     for (std::size_t i = 0; i < parts.size(); ++i)
         EXPECT_LT(glm::length(parts[i]->GetTransform().Position() - settled[i]), 0.01f) << parts[i]->Owner().Name();
+    // And nothing keeps it awake: within two more seconds every part sleeps.
+    Step(100);
+    for (const gloam::PhysicsBody* p : parts) EXPECT_TRUE(p->IsSleeping()) << p->Owner().Name();
 }
 
 }  // namespace
