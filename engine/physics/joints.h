@@ -19,10 +19,11 @@ class PhysicsSystem;
 // sit on the connected body is taken from the two bodies' poses when the joint first holds, and kept
 // from then on, so a body rebuilt later (a collider changed) is held as it was.
 //
-// The joint holds from the first physics step at which both bodies are in the physics world, and lets
-// go while either is not (a kinematic or missing body of its own, a connected body destroyed) or the
-// joint is disabled. A connected body that was set and has been destroyed lets go for good; it does
-// not fix the body to the world instead.
+// The joint holds from the first physics step at which both bodies are in the physics world (either
+// may be kinematic), and lets go while either is not (no body on its object, an object deactivated)
+// or the joint is disabled. A connected body that was set and has been destroyed lets go for good;
+// it does not fix the body to the world instead. Jointed bodies are put to sleep only when all but
+// still, so a slow swing is not frozen in mid-air.
 class Joint : public Component {
 public:
     Ref<PhysicsBody> connectedBody;  ///< empty: held to the world where the anchor is when it first holds
@@ -72,8 +73,9 @@ private:
     Quat basisB_ = kIdentity;
 };
 
-// A hinge: the bodies turn about one axis through the anchor, within [lowerLimit, upperLimit]
-// degrees of where they were when it first held when useLimits is set (an elbow, a knee, a door).
+// A hinge: the bodies turn about one axis through the anchor (an elbow, a knee, a door). With
+// useLimits, the body turns within [lowerLimit, upperLimit] degrees of where it was, against the
+// connected body, when the joint first held; positive is the right-hand turn about `axis`.
 class HingeJoint : public Joint {
 public:
     bool useLimits = false;

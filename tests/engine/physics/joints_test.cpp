@@ -129,16 +129,23 @@ TEST_F(Chains, CuttingALinkDropsWhatHungFromItAndLeavesTheRest) {
 }
 
 TEST_F(Joints, HingeLimitsStopTheSwingAndTheConeHoldsItsSwing) {
-    // A bar held at its end to the world, level, and let fall: a free hinge lets it hang straight
-    // down (90 degrees), a limited one stops it at 30, a cone of 20 degrees at 20.
+    // A bar held at its end to the world, level along +X, and let fall: it turns about +Z the
+    // negative way. A free hinge lets it hang straight down (90 degrees), one limited to [-30, 30]
+    // stops it at 30, one limited to [-10, 60] at 10, a cone of 20 degrees at 20.
     const struct {
         const char* name;
-        int kind;  ///< 0 free hinge, 1 hinge limited to [-30, 30], 2 cone of 20 degrees
+        int kind;  ///< 0 free hinge, 1 limited hinge, 2 cone of 20 degrees
+        float lower, upper;
         float degrees;
-    } cases[] = {{"free hinge", 0, 90.0f}, {"limited hinge", 1, 30.0f}, {"cone", 2, 20.0f}};
+    } cases[] = {{"free hinge", 0, 0, 0, 90.0f},
+                 {"hinge limited both ways alike", 1, -30, 30, 30.0f},
+                 {"hinge limited more one way", 1, -10, 60, 10.0f},
+                 {"cone", 2, 0, 0, 20.0f}};
+    float lane = 0.0f;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        PhysicsBody& bar = Part(c.name, {0.5f, 5, 10.0f * c.kind}, {1.0f, 0.1f, 0.1f});
+        lane += 10.0f;
+        PhysicsBody& bar = Part(c.name, {0.5f, 5, lane}, {1.0f, 0.1f, 0.1f});
         bar.angularDrag = 5.0f;  // settles in the time given
         if (c.kind == 2) {
             ConeTwistJoint& cone = Join<ConeTwistJoint>(bar, nullptr, {-0.5f, 0, 0}, {1, 0, 0});
@@ -146,8 +153,8 @@ TEST_F(Joints, HingeLimitsStopTheSwingAndTheConeHoldsItsSwing) {
         } else {
             HingeJoint& hinge = Join<HingeJoint>(bar, nullptr, {-0.5f, 0, 0}, {0, 0, 1});
             hinge.useLimits = c.kind == 1;
-            hinge.lowerLimit = -30.0f;
-            hinge.upperLimit = 30.0f;
+            hinge.lowerLimit = c.lower;
+            hinge.upperLimit = c.upper;
         }
         StepPhysics(400);
         const Vec3 along = bar.GetTransform().TransformDirection({1, 0, 0});

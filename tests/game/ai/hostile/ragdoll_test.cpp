@@ -16,6 +16,7 @@
 #include "game/ai/combat/destroy_ragdoll.h"
 #include "game/ai/hostile/advanced_ai_npc_aggressive.h"
 #include "tests/game/ai/hostile/hostile_arena.h"
+#include "tests/game/scripted_scene.h"
 
 namespace game_test {
 namespace {
@@ -165,6 +166,37 @@ TEST_F(MonsterRagdoll, DroppedFrom2MetresItFoldsOntoTheFloorAndSettlesWithin3Sec
     // And nothing keeps it awake: within two more seconds every part sleeps.
     Step(100);
     for (const gloam::PhysicsBody* p : parts) EXPECT_TRUE(p->IsSleeping()) << p->Owner().Name();
+}
+
+class MonsterYardRagdoll : public scripted_scene::ScriptedScene {
+protected:
+    MonsterYardRagdoll() : ScriptedScene("monster-yard-ragdoll") {}
+    static float FlatDistance(gloam::Vec3 a, gloam::Vec3 b) { return glm::length(gloam::Vec2(a.x - b.x, a.z - b.z)); }
+};
+
+TEST_F(MonsterYardRagdoll, TheMonsterDiesIntoItsRagdollPlayingItsDeathClipWithoutAComplaint) {
+    Play("MonsterYard", "");
+    RunTo(0.5);
+    AdvancedAiEnemy& monster = *Object("Monster").GetComponent<AdvancedAiEnemy>();
+    monster.generalParameters.ragdollifyOnDeath = true;
+    monster.generalParameters.ragdollPlayDieAnim = true;
+    monster.generalParameters.disappearOnDeath = true;
+    monster.generalParameters.disappearDelay = 1.0f;
+    const gloam::Vec3 at = monster.GetTransform().Position();
+    monster.GoDeath();
+    RunTo(0.6);
+    EXPECT_EQ(World().Find("Monster"), nullptr);
+    gloam::SceneObject& ragdoll = Object("Monster Ragdoll");
+    EXPECT_TRUE(ragdoll.GetComponent<gloam::ClipPlayer>()->IsPlaying("DeathAnimation"));
+    // The death clip (1.5 s) plays out, the body comes to rest where the monster stood, and a
+    // second later it is gone.
+    RunTo(2.5);
+    const gloam::Vec3 pelvis = Object("Monster Ragdoll/Pelvis").GetTransform().Position();
+    EXPECT_LT(FlatDistance(pelvis, at), 1.5f);
+    EXPECT_LT(pelvis.y, at.y + 0.6f);
+    RunTo(3.5);
+    EXPECT_EQ(World().Find("Monster Ragdoll"), nullptr);
+    EXPECT_EQ(Complaints(), "");
 }
 
 }  // namespace
