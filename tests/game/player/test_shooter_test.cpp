@@ -76,8 +76,12 @@ TEST_F(TestShooterTest, AShotHandsItsDamageToWhatItStrikes) {
         EXPECT_EQ(Shooter().shots, c.shots);
         EXPECT_EQ(Shooter().lastHit, c.lastHit);
         ASSERT_EQ(Hits().size(), c.targetHits);
-        if (c.targetHits) EXPECT_EQ(Hits()[0], 30.0f);
-        for (const auto& line : log.Lines()) EXPECT_LT(line.level, gloam::LogLevel::Warning) << line.text;
+        if (c.targetHits) {
+            EXPECT_EQ(Hits()[0], 30.0f);
+        }
+        for (const auto& line : log.Lines()) {
+            EXPECT_LT(line.level, gloam::LogLevel::Warning) << line.text;
+        }
     }
 }
 

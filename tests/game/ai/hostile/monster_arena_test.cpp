@@ -95,8 +95,9 @@ TEST_F(MonsterArena, TheSpitterShootsReloadsAndShootsAgain) {
         if (PlayerHealthNow() != health.back().health) health.push_back({Frame(), PlayerHealthNow()});
     }
     ASSERT_GE(health.size(), 5u) << "four shots landed\n" << Told("Spitter");
-    for (std::size_t i = 1; i < health.size(); ++i)
+    for (std::size_t i = 1; i < health.size(); ++i) {
         EXPECT_FLOAT_EQ(health[i - 1].health - health[i].health, perShot) << "shot " << i;
+    }
     auto gap = [&](std::size_t i) { return (health[i + 1].frame - health[i].frame) * scripted_scene::kDt; };
     EXPECT_NEAR(gap(1), cycle, 0.1);
     EXPECT_NEAR(gap(2), cycle, 0.1);
