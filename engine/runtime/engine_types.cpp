@@ -6,6 +6,7 @@
 #include "engine/core/type_registry.h"
 #include "engine/navigation/navigation.h"
 #include "engine/physics/physics.h"
+#include "engine/platform/ad_mediation_sdk.h"
 #include "engine/ui/widgets.h"
 #include "engine/render/render_types.h"
 
@@ -20,6 +21,7 @@ void RegisterEngineTypes(TypeRegistry& registry) {
     RegisterPhysicsTypes(registry);
     RegisterNavigationTypes(registry);
     RegisterRenderTypes(registry);
+    registry.AddAsset<AdMediationSettings>("AdMediationSettings");
 }
 
 }  // namespace gloam

@@ -9,6 +9,7 @@
 #include "engine/core/random.h"
 #include "engine/navigation/navigation.h"
 #include "engine/physics/physics.h"
+#include "engine/platform/ad_mediation_sdk.h"
 #include "engine/platform/analytics_sdk.h"
 #include "engine/platform/application.h"
 #include "engine/platform/display.h"
@@ -39,6 +40,7 @@ Runtime::Runtime(RuntimeOptions options) {
     world_.AddSystem<AnimationSystem>();
     world_.AddSystem<AudioSystem>(MakeAudioBackend(options.audioDevice));
     std::shared_ptr<GraphicsContext> graphics = options.graphics;
+    world_.AddSystem<AdMediationSdk>();
     const std::filesystem::path screenshots = options.dataDir / "screenshots";
     const std::filesystem::path preferences =
         options.configDir.empty() ? std::filesystem::path() : options.configDir / PreferenceStore::kFileName;

@@ -3,7 +3,9 @@
 #include <array>
 
 #include "engine/input/input.h"
+#include "engine/platform/ad_mediation_sdk.h"
 #include "engine/platform/display.h"
+#include "engine/ui/ad_panel.h"
 #include "engine/ui/ui_system.h"
 
 namespace gloam {
@@ -109,6 +111,8 @@ void GuiSystem::Present() {
     // The widgets first, so that what components draw in OnGui lies over them.
     if (const UiSystem* ui = world_.GetSystem<UiSystem>()) ui->Draw(gui_);
     world_.RunGui(gui_);
+    // Last, so that an open ad covers the game and its menus.
+    if (AdMediationSdk* ads = world_.GetSystem<AdMediationSdk>()) DrawAdPanel(gui_, *ads);
 }
 
 }  // namespace gloam

@@ -67,6 +67,8 @@ public:
 
     int ScreenWidth() const { return width_; }
     int ScreenHeight() const { return height_; }
+    // The pointer of this pass, in screen pixels from the top left.
+    Vec2 Pointer() const { return pointer_; }
 
     void Label(const GuiRect& rect, std::string_view text, const GuiStyle* style = nullptr);
     void Box(const GuiRect& rect, std::string_view text, const GuiStyle* style = nullptr);

@@ -4,6 +4,7 @@
 #include "game/services/analytic_trigger.h"
 #include "game/services/editor_ads_provider.h"
 #include "game/services/editor_save_provider.h"
+#include "game/services/mediation_ads_provider.h"
 #include "game/services/mobile_analytic_provider.h"
 
 namespace CorvaneFramework {
@@ -13,6 +14,7 @@ void RegisterServices(gloam::TypeRegistry& registry) {
     registry.AddAsset<MobileAnalyticProvider>("MobileAnalyticProvider");
     registry.AddAsset<EditorAdsProvider>("EditorAdsProvider");
     registry.AddComponent<Tesslar::AnalyticTrigger>("AnalyticTrigger");
+    registry.AddAsset<MediationAdsProvider>("MediationAdsProvider");
 }
 
 }  // namespace CorvaneFramework
