@@ -118,6 +118,7 @@ std::vector<Collider*> PhysicsSystem::LiveColliders() const {
 
 void PhysicsSystem::PhysicsStep(float fixedDt) {
     SyncBeforeStep();
+    SyncJoints();
     bullet_->world.stepSimulation(fixedDt, 0, fixedDt);
     SyncAfterStep();
     GatherAndReport();
