@@ -174,6 +174,24 @@ TEST_F(AggressiveNpcTest, SetUpAddsTheAudioSourceLastWarnsInItsOwnWordsAndIdles)
     EXPECT_EQ(npc.Situation(), "Neutral");
 }
 
+// The last set-up step idles unconditionally: over a got-hit clip already playing (the model plays
+// it by default) the aggressive NPC cross-fades to idle, where the hostile AI lets the hit play on.
+TEST_F(AggressiveNpcTest, SetUpIdlesEvenOverAPlayingGotHitClip) {
+    for (const bool npc : {false, true}) {
+        SCOPED_TRACE(npc ? "aggressive NPC" : "hostile AI");
+        runtime.reset();
+        std::string creature = Creature(npc, R"({"animations": {"idleAnim": ["idle"], "gotHitAnim": ["hit"]}})");
+        const std::string still = R"("playAutomatically": false,)";
+        creature.replace(creature.find(still), still.size(), R"("playAutomatically": true, "clip": "hit",)");
+        Play(creature + ", " + ArenaPlayer("[0, 0, -30]"));
+        AdvancedAiEnemy& ai = Ai();
+        EXPECT_TRUE(ai.isIdle);
+        Step(18);  // past the 0.3 s cross-fade, within the 0.5 s hit
+        EXPECT_EQ(ai.Clips()->IsPlaying("idle"), npc);
+        EXPECT_EQ(ai.Clips()->IsPlaying("hit"), !npc);
+    }
+}
+
 // Neutral, the creature never looks for the player, even in plain view: its flags of the
 // activity range stay as at set-up. Made hostile, the same view is a sighting.
 TEST_F(AggressiveNpcTest, ANeutralCreatureIgnoresThePlayerInPlainView) {
