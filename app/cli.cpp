@@ -41,6 +41,9 @@ struct Settings {
     std::string scene;
     std::string content;
     std::string configDir;
+    // The demo plays on preferences of its own, kept in memory: it neither starts from the player's
+    // chosen resolution (its pointer script is laid out for the default screen) nor changes it.
+    bool preferencesInMemory = false;
     std::string dataDir;
     std::optional<int> frames;
     std::optional<double> seconds;
@@ -162,6 +165,7 @@ RuntimeOptions FolderOptions(const Settings& s) {
     RuntimeOptions options;
     options.contentDir = ContentFolder(s.content);
     options.configDir = s.configDir.empty() ? XdgFolder("XDG_CONFIG_HOME", ".config") : fs::path(s.configDir);
+    if (s.preferencesInMemory) options.configDir.clear();
     options.dataDir = s.dataDir.empty() ? XdgFolder("XDG_DATA_HOME", ".local/share") : fs::path(s.dataDir);
     return options;
 }
@@ -451,6 +455,7 @@ int Main(const std::vector<std::string>& args) {
         demo.scene = plan->scene;
         demo.seconds = plan->seconds;
         demo.input = plan->input.string();
+        demo.preferencesInMemory = true;
         DemoReport report(*plan);
         std::ostringstream note;
         note << "gloam: no display to open a window on; playing \"" << plan->scene << "\" headless for " << plan->seconds

@@ -1,5 +1,6 @@
 #include "app/demo.h"
 
+#include <algorithm>
 #include <sstream>
 
 #include "engine/assets/json_document.h"
@@ -44,14 +45,20 @@ std::optional<DemoPlan> LoadDemoPlan(const fs::path& file) {
     return plan;
 }
 
-// Counts the scene loads after it is added to the world (a reload is one).
+// Counts the scene loads after it is added to the world (a reload is one), with the scene each
+// brought and when.
 struct DemoReport::LoadCounter : EngineSystem {
     int loads = 0;
     std::vector<double> times;
+    std::string first;  ///< the scene when the report was attached
+    std::vector<std::string> scenes;
+    std::vector<double> realTimes;  ///< unscaled: a pause stops the scaled clock, not the menus
     World* world = nullptr;
     void SceneLoaded() override {
         ++loads;
         times.push_back(world->Clock().time);
+        scenes.push_back(world->ActiveScene().name);
+        realTimes.push_back(world->Clock().unscaledTime);
     }
 };
 
@@ -64,6 +71,7 @@ DemoReport::~DemoReport() = default;
 void DemoReport::Attach(World& world) {
     loads_ = &world.AddSystem<LoadCounter>();
     loads_->world = &world;
+    loads_->first = world.ActiveScene().name;
 }
 
 namespace {
@@ -118,11 +126,22 @@ std::vector<std::string> DemoReport::Lines() const {
         for (std::size_t i = 0; i < f.values.size(); ++i) line += (i ? " -> " : " ") + f.values[i];
         lines.push_back(line);
     }
-    if (loads_ && !loads_->times.empty()) {
+    if (!loads_ || loads_->times.empty()) return lines;
+    const auto seconds = [](double t) { return static_cast<double>(static_cast<long long>(t * 100 + 0.5)) / 100; };
+    const bool sameScene = std::all_of(loads_->scenes.begin(), loads_->scenes.end(),
+                                       [&](const std::string& name) { return name == loads_->first; });
+    if (!sameScene) {
+        // A run through the menus: the scenes in the order they came.
+        std::ostringstream line;
+        line << "scenes: " << loads_->first;
+        for (std::size_t i = 0; i < loads_->scenes.size(); ++i)
+            line << " -> " << loads_->scenes[i] << " (" << seconds(loads_->realTimes[i]) << " s)";
+        lines.push_back(line.str());
+    } else {
         std::ostringstream line;
         line << "the scene was loaded again at";
         for (std::size_t i = 0; i < loads_->times.size(); ++i)
-            line << (i ? ", " : " ") << static_cast<double>(static_cast<long long>(loads_->times[i] * 100 + 0.5)) / 100 << " s";
+            line << (i ? ", " : " ") << seconds(loads_->times[i]) << " s";
         lines.push_back(line.str());
     }
     return lines;

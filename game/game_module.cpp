@@ -1,6 +1,7 @@
 #include "game/game_module.h"
 
 #include "engine/core/type_registry.h"
+#include "game/ai/characters/characters_module.h"
 #include "game/ai/combat/combat_module.h"
 #include "game/ai/hostile/hostile_module.h"
 #include "game/framework/framework_module.h"
@@ -9,6 +10,7 @@
 #include "game/player/player_module.h"
 #include "game/services/services_module.h"
 #include "game/story/cutscene_module.h"
+#include "game/story/death_module.h"
 #include "game/story/dialog_module.h"
 
 namespace game {
@@ -24,6 +26,8 @@ void RegisterGame(gloam::TypeRegistry& registry) {
     RegisterHostileAi(registry);
     RegisterCombat(registry);
     RegisterMenus(registry);
+    RegisterCharacters(registry);
+    RegisterDeathTriggers(registry);
 }
 
 }  // namespace game

@@ -120,7 +120,8 @@ def sounds_and_controllers():
         "Closed": {},
         "Open": {"length": 1.5, "next": "Opened", "tracks": [
             {"path": "Child", "property": "rotation", "keys": [[0, [0, 0, 0]], [1.5, [0, 90, 0]]]},
-            {"path": "Child", "property": "scale", "keys": [[0, [1, 1, 1]], [1.0, [2, 2, 2]]]}]},
+            {"path": "Child", "property": "scale", "keys": [[0, [1, 1, 1]], [1.0, [2, 2, 2]]]}],
+                 "events": [{"time": 0.5, "path": "Child", "method": "Show"}, {"time": 1.5, "method": "Opened"}]},
         "Opened": {"wrapMode": "Loop", "speed": 1.0}}}
     write("sound_and_controller_fuzz", "controller.json", b"\2" + json.dumps(controller).encode())
 

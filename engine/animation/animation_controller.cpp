@@ -1,5 +1,6 @@
 #include "engine/animation/animation_controller.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/animation/animation_clip.h"
@@ -7,9 +8,42 @@
 #include "engine/assets/json_document.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/type_registry.h"
 #include "engine/core/world.h"
 
 namespace gloam {
+
+namespace {
+
+std::vector<AnimationControllerAsset::Event> ReadEvents(const JsonDocument& doc, const std::string& pointer,
+                                                       const std::string& where) {
+    const Json& list = doc.Root().at(Json::json_pointer(pointer));
+    if (!list.is_array()) throw ContentError(doc.Where(pointer) + where + ": expected an array of events");
+    std::vector<AnimationControllerAsset::Event> events;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const std::string at = pointer + "/" + std::to_string(i);
+        const std::string name = where + "[" + std::to_string(i) + "]";
+        const Json& node = list[i];
+        CheckObjectKeys(doc, node, at, {"time", "path", "method"});
+        AnimationControllerAsset::Event e;
+        const Json* time = node.contains("time") ? &node["time"] : nullptr;
+        if (!time || !time->is_number() || !std::isfinite(time->get<float>()) || time->get<float>() < 0.0f)
+            throw ContentError(doc.Where(at) + name + ".time: expected a number of seconds >= 0");
+        e.time = time->get<float>();
+        if (!node.contains("method") || !node["method"].is_string() || node["method"].get<std::string>().empty())
+            throw ContentError(doc.Where(at) + name + ".method: expected the name of a method");
+        e.method = node["method"].get<std::string>();
+        if (node.contains("path")) {
+            if (!node["path"].is_string()) throw ContentError(doc.Where(at) + name + ".path: expected a child path");
+            e.path = node["path"].get<std::string>();
+        }
+        events.push_back(std::move(e));
+    }
+    std::stable_sort(events.begin(), events.end(), [](const auto& a, const auto& b) { return a.time < b.time; });
+    return events;
+}
+
+}  // namespace
 
 void AnimationControllerAsset::Describe(Schema& s) { s.Field("states", stateNames_); }
 
@@ -31,7 +65,7 @@ void AnimationControllerAsset::LoadFile(const std::filesystem::path& file, const
     for (const auto& [name, node] : root["states"].items()) {
         const std::string pointer = PointerChild("/states", name);
         const std::string where = "states." + name;
-        CheckObjectKeys(doc, node, pointer, {"length", "wrapMode", "speed", "next", "tracks"});
+        CheckObjectKeys(doc, node, pointer, {"length", "wrapMode", "speed", "next", "tracks", "events"});
         State state;
         state.name = name;
         WrapMode wrap = WrapMode::Default;
@@ -43,6 +77,7 @@ void AnimationControllerAsset::LoadFile(const std::filesystem::path& file, const
                 throw ContentError(doc.Where(PointerChild(pointer, "speed")) + where + ".speed: expected a number >= 0");
             state.speed = v.get<float>();
         }
+        if (node.contains("events")) state.events = ReadEvents(doc, PointerChild(pointer, "events"), where + ".events");
         std::string next;
         if (node.contains("next")) {
             if (!node["next"].is_string())
@@ -91,6 +126,45 @@ void AnimationController::OnEnable() {
 void AnimationController::Enter(int state) {
     state_ = state;
     time_ = 0.0f;
+    firedTo_ = -1.0f;
+}
+
+void AnimationController::FireEvents(float upTo) {
+    const AnimationControllerAsset* asset = controller.Get();
+    if (!asset || state_ < 0 || state_ >= static_cast<int>(asset->states.size())) return;
+    const int state = state_;
+    const float from = firedTo_;
+    firedTo_ = upTo;
+    const auto& all = asset->states[static_cast<std::size_t>(state)].events;
+    const auto due = [&](const AnimationControllerAsset::Event& e) { return e.time > from && e.time <= upTo; };
+    if (std::none_of(all.begin(), all.end(), due)) return;
+    // Copied: a method may play another state or take the controller's object away.
+    const std::vector<AnimationControllerAsset::Event> events = all;
+    for (const auto& e : events) {
+        if (!due(e)) continue;
+        if (!IsLive() || state_ != state) return;
+        Transform* target = e.path.empty() ? &Owner().GetTransform() : Owner().GetTransform().Find(e.path);
+        bool called = false;
+        if (target) {
+            std::vector<Component*> components;
+            for (const auto& c : target->Owner().Components()) components.push_back(c.get());
+            for (Component* c : components) {
+                const TypeInfo& type = c->Type();
+                type.EnsureTables(*c);
+                const TypeInfo::MethodEntry* m = type.FindMethod(InternName(e.method));
+                if (!m) continue;
+                called = true;
+                try {
+                    m->call(*c);
+                } catch (...) {
+                    World::ReportCallbackError(*c, "animation event");
+                }
+            }
+        }
+        if (!called && warned_.emplace("event:" + e.path + "/" + e.method).second)
+            Log::Warning("AnimationController on \"" + Owner().Name() + "\": the event \"" + e.method + "\" of state \"" +
+                         CurrentState() + "\" reaches no method" + (e.path.empty() ? "" : " on \"" + e.path + "\""));
+    }
 }
 
 bool AnimationController::Play(std::string_view stateName) {
@@ -132,13 +206,26 @@ void AnimationController::Advance(float dt) {
     for (int hops = 0; !s->loop && s->next >= 0 && time_ >= s->length && hops < 16; ++hops) {
         writer_.Apply(s->tracks, s->length, Owner());
         if (!IsLive()) return;
-        time_ -= s->length;
-        state_ = s->next;
+        const int from = state_;
+        FireEvents(s->length);
+        if (!IsLive() || state_ != from) return;
+        const float left = time_ - s->length;
+        Enter(s->next);
+        time_ = left;
         s = &asset->states[static_cast<std::size_t>(state_)];
     }
-    if (s->loop && s->length > 0.0f) time_ = std::fmod(time_, s->length);
-    else if (!s->loop && time_ > s->length) time_ = s->length;
+    if (s->loop && s->length > 0.0f && time_ >= s->length) {
+        // A loop fires the rest of this round's events, then starts the next round's.
+        const int from = state_;
+        FireEvents(s->length);
+        if (!IsLive() || state_ != from) return;
+        firedTo_ = -1.0f;
+        time_ = std::fmod(time_, s->length);
+    } else if (!s->loop && time_ > s->length) {
+        time_ = s->length;
+    }
     writer_.Apply(s->tracks, time_, Owner());
+    FireEvents(time_);
 }
 
 }  // namespace gloam

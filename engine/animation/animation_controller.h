@@ -16,11 +16,19 @@ namespace gloam {
 //     {"defaultState": "Closed",
 //      "states": {"Closed": {"tracks": [...]},
 //                 "Open": {"length": 1.5, "next": "Closed", "tracks": [...]},
-//                 "Blinking": {"wrapMode": "Loop", "speed": 2, "tracks": [...]}}}
+//                 "Blinking": {"wrapMode": "Loop", "speed": 2, "tracks": [...]},
+//                 "Intro": {"length": 4, "events": [{"time": 3.5, "path": "Panel", "method": "Show"}]}}}
 // A state lasts its "length" (default: its last key), then holds its last values, or goes on to its
 // "next" state, or starts over when it loops. "defaultState" defaults to the first state.
 class AnimationControllerAsset : public DataAsset {
 public:
+    // A call by name made when the state's time reaches `time`: the Method `method` of every
+    // component of the animated object (or of its child at `path`) that registered one.
+    struct Event {
+        float time = 0.0f;  ///< seconds into the state, at speed 1
+        std::string path;   ///< child path from the animated object; empty: the object itself
+        std::string method;
+    };
     struct State {
         std::string name;
         float length = 0.0f;     ///< seconds at speed 1
@@ -28,6 +36,7 @@ public:
         float speed = 1.0f;      ///< playback-rate factor, >= 0
         int next = -1;           ///< the state that follows the end, -1 for none
         std::vector<AnimationTrack> tracks;
+        std::vector<Event> events;  ///< in time order
     };
 
     std::vector<State> states;
@@ -64,10 +73,14 @@ public:
 private:
     friend class AnimationSystem;
     void Enter(int state);
+    // Makes the events of the current state whose time lies in (firedTo_, upTo], in time order.
+    void FireEvents(float upTo);
+
 
     int state_ = -1;
     int requested_ = -1;  ///< asked for while disabled
     float time_ = 0.0f;
+    float firedTo_ = -1.0f;  ///< the current state's events up to this time have been made
     std::set<std::string, std::less<>> warned_;
     TrackWriter writer_;
     bool registered_ = false;

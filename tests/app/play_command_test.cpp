@@ -82,8 +82,8 @@ TEST(PlayCommand, TheLogGoesToTheStateFolderOrToLog) {
     EXPECT_EQ(err, "gloam: cannot write the log file " + nowhere.string() + "\n");
 }
 
-// Without a display and without --scene, the game's own content plays its demo, the scripted walk of
-// the night-vision room, and tells what became of the batteries, the charge and the health.
+// Without a display and without --scene, the game's own content plays its demo, the scripted walk
+// through the menus into a level and back, and tells which scenes came when.
 TEST(PlayCommand, WithoutADisplayTheDemoWalkIsPlayedAndTold) {
     TempFolder home("play-demo");
     const ScopedEnv noX11("DISPLAY", std::nullopt);
@@ -99,13 +99,13 @@ TEST(PlayCommand, WithoutADisplayTheDemoWalkIsPlayedAndTold) {
     EXPECT_EQ(err, "");
     const std::string told = out.substr(out.find('\n') + 1);
     EXPECT_EQ(told,
-              "gloam: no display to open a window on; playing \"PlayerRoomNVD\" headless for 23 seconds of the scripted "
-              "walk in player_room_nvd_input.json\n"
-              "gloam: ran \"PlayerRoomNVD\" for 1150 frames (23 s)\n"
-              "gloam: spare batteries: 1 -> 0 -> 1 -> reload -> 1\n"
-              "gloam: charge segments: 3 -> 2 -> 3 -> 2 -> reload -> 3\n"
-              "gloam: health: 100 -> 50 -> 0 -> reload -> 100\n"
-              "gloam: the scene was loaded again at 21.52 s\n");
+              "gloam: no display to open a window on; playing \"StartScene\" headless for 15 seconds of the scripted "
+              "walk in scene_flow_demo_input.json\n"
+              "gloam: ran \"ChapterSelect\" for 750 frames (15 s)\n"
+              "gloam: scenes: StartScene -> ChapterSelect (5.02 s) -> LoadingChapterS (5.82 s) -> StoryLevel (5.84 s) -> "
+              "ChapterSelect (10.92 s)\n");
+    // The demo changes the resolution on preferences of its own: the player's are not written.
+    EXPECT_FALSE(fs::exists(home.Path() / "config" / "preferences.json"));
 }
 
 TEST(PlayCommand, WithoutADisplayASceneAskedForIsPlayedAndNamed) {

@@ -481,7 +481,8 @@ protected:
     void FireProjectile();
     gloam::Vec3 PickRetreatPoint();
     void SetPerceiving(bool on);
-    void AlertOnRetreatEnd();
+    // The sighting's alert of the neighbours without its once-per-awareness guard (_sight.cpp).
+    void AlertNeighboursOfTarget();
 
     // --- Helpers added by the hit reactions, alerts and death (_messages.cpp, _hits.cpp, _death.cpp).
     // Health taken, the got-hit clip, and death at once when exactly nothing is left.
@@ -489,6 +490,8 @@ protected:
     // The aggressive NPC's alerts after a hit and the end of its hit reaction.
     void AlertOthersAfterHit();
     void EndAggressiveHitReaction();
+    // At the end of a hit reaction: a retreating AI sets off again toward its retreat point.
+    void ResumeRetreat();
     // The ground straight below the AI within a metre (default ray layers): false when there is none.
     bool GroundBelow(gloam::Vec3& point, gloam::Vec3& normal) const;
     float HalfAgentHeight() const;  ///< 0 without an agent

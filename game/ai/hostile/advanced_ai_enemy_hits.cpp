@@ -103,6 +103,7 @@ void AdvancedAiEnemy::EndOfHitReaction() {
     isHit = false;
     rangedAttacksSwitch = meleeAttacksSwitch = wanderingSwitch = waypointSwitch = true;
     NoteCause("recovered");
+    ResumeRetreat();
     if (intelligenceMode == intelMode::Stupid) {
         rotateUpdate = true;
         return;
@@ -123,6 +124,7 @@ void AdvancedAiEnemy::EndAggressiveHitReaction() {
     meleeAttacksSwitch = wanderingSwitch = waypointSwitch = true;
     isNpc = false;
     NoteCause("recovered");
+    ResumeRetreat();
     if (intelligenceMode == intelMode::Stupid) {
         rotateUpdate = true;
         return;
@@ -130,6 +132,14 @@ void AdvancedAiEnemy::EndAggressiveHitReaction() {
     if (isretreat) return;
     if (gloam::NavAgent* agent = Agent()) agent->SetDestination(lastTargetPos);
     gosearch = true;
+}
+
+// The hit stopped the agent and played over the retreat clip; a retreating AI goes on its way, or
+// nothing would ever start it again (its trigger sphere is off while it retreats).
+void AdvancedAiEnemy::ResumeRetreat() {
+    if (!isretreat) return;
+    if (gloam::NavAgent* agent = Agent()) agent->Resume();
+    RetreatAnim();
 }
 
 // Per-frame step 14: a defender's blow turns the AI toward where the defender stood; facing it, the

@@ -16,6 +16,8 @@ void AdvancedAiEnemy::GotHit(float healthAmount) {
     if (gloam::NavAgent* agent = Agent()) agent->Stop();
     DestroyIdleMuzzleEffect();
     StopAllRoutines();
+    // The reload ended with its routine: left set, the flag would hold the AI from chasing for good.
+    isreloading = false;
     if (const gloam::Transform* target = Target()) lastTargetPos = target->Position();
     TakeHit(healthAmount);
     if (health <= 0.0f) return;

@@ -132,35 +132,14 @@ void AdvancedAiEnemy::RetreatArrival() {
     g.healthPoints += g.replenishHealth;
     if (g.retreatAndStop) patrolMode = patmode::In_Place;
     if (g.multipleRetreats) onetimeretreat = false;
-    if (g.canAlert) AlertOnRetreatEnd();
+    // Back on its feet, it calls its neighbours to the target as a sighting does.
+    if (g.canAlert) AlertNeighboursOfTarget();
     wanderingSwitch = meleeAttacksSwitch = waypointSwitch = true;
     if (!IsAggressiveNpc()) rangedAttacksSwitch = true;
     cancheck = gosearch = isretreat = false;
     SetPerceiving(true);
     NoteCause("recovered");
     if (a.retreatArrivalAnim.empty()) GoIdle();
-}
-
-// Back on its feet, the AI calls its neighbours to the target as a sighting does, without the
-// once-per-awareness guard of a sighting; the alert sound still plays once per awareness. The
-// aggressive NPC alerts as on its own sighting.
-void AdvancedAiEnemy::AlertOnRetreatEnd() {
-    if (IsAggressiveNpc()) {
-        NpcAlertNeighbours();
-        return;
-    }
-    CollectAlertees();
-    if (!played && sounds.alertSfx && !enemies.empty()) {
-        played = true;
-        if (gloam::AudioSource* audio = Audio()) AiClips::PlayOnce(*audio, sounds.alertSfx, soundsVolume.alertVolume);
-    }
-    const gloam::Vec3 here = GetTransform().Position();
-    const float reach = navigationRanges.alertDistance;
-    auto alert = [&](AdvancedAiEnemy* ai) {
-        if (ai && ai != this && glm::distance(ai->GetTransform().Position(), here) <= reach) ai->AlertOnSight();
-    };
-    for (const auto& ref : enemies) alert(ref.Get());
-    for (const auto& ref : aggressives) alert(dynamic_cast<AdvancedAiEnemy*>(ref.Get()));
 }
 
 void AdvancedAiEnemy::EndOfArrivalClip() {

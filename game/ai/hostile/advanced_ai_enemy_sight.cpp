@@ -107,6 +107,12 @@ void AdvancedAiEnemy::CollectAlertees() {
 void AdvancedAiEnemy::AlertOnSightOfTarget() {
     if (!generalParameters.canAlert || oneTimeAlerted) return;
     oneTimeAlerted = true;
+    AlertNeighboursOfTarget();
+}
+
+// The alert of a sighting without its once-per-awareness guard (the end of a retreat alerts so too);
+// its sound still plays once per awareness.
+void AdvancedAiEnemy::AlertNeighboursOfTarget() {
     if (IsAggressiveNpc()) {
         NpcAlertNeighbours();
         return;

@@ -21,14 +21,17 @@ public:
     Color color;
     std::int32_t step = 0;
     std::string label;
+    int shows = 0;  ///< calls of Show, the animation events' method
 
     void Describe(Schema& s) override {
+        s.Method("Show", &CutProbe::Show);
         s.Field("CutStart", CutStart);
         s.Field("intensity", intensity);
         s.Field("color", color);
         s.Field("step", step);
         s.Field("label", label);
     }
+    void Show() { ++shows; }
 };
 
 constexpr const char* kCutscene = R"({
@@ -194,6 +197,11 @@ TEST_F(AnimationControllerTest, ABrokenControllerFileIsAnErrorNamingTheFileAndTh
         {R"({"states": {"A": {"tracks": [{"component": "CutProbe", "field": "intensity", "keys": [[0, 1], [1, true]]}]}}})",
          "every key of a track has the same kind of value"},
         {R"({"states": {"A": {"length": -1}}})", "states.A.length: expected a number of seconds >= 0"},
+        {R"({"states": {"A": {"events": {"time": 1}}}})", "states.A.events: expected an array of events"},
+        {R"({"states": {"A": {"events": [{"time": -1, "method": "Show"}]}}})",
+         "states.A.events[0].time: expected a number of seconds >= 0"},
+        {R"({"states": {"A": {"events": [{"time": 1}]}}})", "states.A.events[0].method: expected the name of a method"},
+        {R"({"states": {"A": {"events": [{"time": 1, "method": "Show", "target": "X"}]}}})", "unknown key \"target\""},
     };
     runtime = std::make_unique<Runtime>(content_test::OptionsFor(content.Path()));
     for (const Case& c : cases) {
@@ -208,6 +216,39 @@ TEST_F(AnimationControllerTest, ABrokenControllerFileIsAnErrorNamingTheFileAndTh
         }
         EXPECT_EQ(runtime->GetWorld().FindAsset("Bad"), nullptr);
     }
+}
+
+// An intro that shows its panel halfway and calls its object at the start and the end, handing on
+// to a loop that calls once per round; a method nobody has is one warning.
+TEST_F(AnimationControllerTest, EventsCallMethodsByNameWhenTheStateReachesTheirTime) {
+    content.Write("controllers/Timeline.json", R"({"defaultState": "Idle", "states": {
+        "Idle": {},
+        "Intro": {"length": 1, "next": "Round",
+                  "events": [{"time": 1, "method": "Show"}, {"time": 0.45, "path": "Door", "method": "Show"},
+                             {"time": 0, "method": "Show"}]},
+        "Round": {"wrapMode": "Loop", "length": 0.3,
+                  "events": [{"time": 0.25, "method": "Show"}, {"time": 0.05, "method": "Vanish"}]}}})");
+    Build();
+    CutProbe& door = runtime->GetWorld().Find("Cutscene/Door")->AddComponent<CutProbe>();
+    controller->SetEnabled(false);
+    controller->controller = &static_cast<AnimationControllerAsset&>(runtime->GetContent().LoadAsset("Timeline"));
+    controller->SetEnabled(true);
+    Step(2);
+    EXPECT_EQ(probe->shows, 0);  // "Idle" calls nothing
+    controller->Play("Intro");
+    Step(1);
+    EXPECT_EQ(probe->shows, 1);
+    EXPECT_EQ(door.shows, 0);
+    Step(4);
+    EXPECT_EQ(door.shows, 1);
+    Step(6);  // past the end: its last event, then the loop
+    EXPECT_EQ(controller->CurrentState(), "Round");
+    EXPECT_EQ(probe->shows, 2);
+    EXPECT_EQ(door.shows, 1);
+    const int before = probe->shows;
+    Step(9);  // three rounds
+    EXPECT_EQ(probe->shows - before, 3);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "the event \"Vanish\" of state \"Round\" reaches no method"), 1);
 }
 
 }  // namespace

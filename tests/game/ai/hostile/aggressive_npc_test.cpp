@@ -236,7 +236,9 @@ TEST_F(AggressiveNpcTest, ThePlayersSoundsTurnAnIdleNeutralCreatureAndSendAHosti
         EXPECT_EQ(World().Find("One shot audio") != nullptr, c.huh);
         // A hostile creature walks there and so faces the player anyway.
         Step(40);
-        if (!c.hostile) EXPECT_EQ(DegreesOffPlayer() < 10.0f, c.turns) << before << " then " << DegreesOffPlayer();
+        if (!c.hostile) {
+            EXPECT_EQ(DegreesOffPlayer() < 10.0f, c.turns) << before << " then " << DegreesOffPlayer();
+        }
         EXPECT_EQ(npc.isNpc, !c.hostile);
     }
 }

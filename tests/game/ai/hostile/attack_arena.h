@@ -14,9 +14,7 @@
 #include "engine/core/type_registry.h"
 #include "engine/navigation/navigation.h"
 #include "game/ai/hostile/advanced_ai_enemy.h"
-#include "game/ai/hostile/advanced_ai_npc_aggressive.h"
 #include "tests/game/ai/hostile/sight_arena.h"
-#include "tests/game/game_test_support.h"
 
 namespace hostile_test {
 
@@ -66,13 +64,11 @@ inline std::string Floor(const std::string& name, gloam::Vec3 centre, gloam::Vec
            R"(, "components": [{"type": "BoxCollider", "fields": {"size": )" + Vec(size) + "}}]}";
 }
 
-class AttackArena : public game_test::GameTest {
+// The sight arena's helpers over a floor of the test's choosing with a navigation mesh.
+class AttackArena : public SightArena {
 protected:
     AttackArena() {
         gloam::TypeRegistry::Global().AddComponent<DamageRecorder>("DamageRecorder");
-        // The real creature, whatever stand-in another test binary's fixture put under its name.
-        gloam::TypeRegistry::Global().AddComponent<AdvancedAiNpcAggressive>("AdvancedAiNpcAggressive");
-        content.Write("build.json", R"({"scenes": ["Arena"]})");
         // A small fast shot that flies straight.
         content.Write("templates/Shot.json", R"({"name": "Shot", "tag": "Projectile", "components": [
             {"type": "SphereCollider", "fields": {"radius": 0.05}}, {"type": "PhysicsBody", "fields": {"mass": 0.1}}]})");
@@ -89,18 +85,7 @@ protected:
         ASSERT_TRUE(runtime->LoadScene("Arena"));
         Step();
     }
-    gloam::SceneObject& Object(const std::string& path) {
-        gloam::SceneObject* o = World().Find(path);
-        if (!o) throw std::runtime_error("no object " + path);
-        return *o;
-    }
-    AdvancedAiEnemy& Ai(const std::string& name = "Monster") { return *Object(name).GetComponent<AdvancedAiEnemy>(); }
-    gloam::NavAgent& AgentOf(const std::string& name = "Monster") { return *Ai(name).Agent(); }
-    gloam::Transform& PlayerT() { return Object("Player").GetTransform(); }
     DamageRecorder& Hurt() { return *Object("Player").GetComponent<DamageRecorder>(); }
-    bool Playing(const std::string& clip, const std::string& monster = "Monster") {
-        return Object(monster + "/Model").GetComponent<gloam::ClipPlayer>()->IsPlaying(clip);
-    }
     std::vector<std::string> WarningsWith(const std::string& part) const {
         std::vector<std::string> out;
         for (const auto& line : log.Lines())

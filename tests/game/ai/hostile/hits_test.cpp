@@ -27,6 +27,7 @@ protected:
     void Hit(float amount, const std::string& monster = "Monster") {
         EXPECT_EQ(gloam::SendMessage(Object(monster), "GotHit", amount), 1);
     }
+    static float FlatDistance(Vec3 a, Vec3 b) { return glm::length(gloam::Vec2(a.x - b.x, a.z - b.z)); }
     // The angle in degrees between the monster's forward and the level direction to `point`.
     float AngleTo(Vec3 point, const std::string& monster = "Monster") {
         const gloam::Transform& t = Object(monster).GetTransform();
@@ -169,6 +170,46 @@ TEST_F(HostileHits, EveryHitPlaysTheAlertSoundWhenTheAiAlerts) {
         Hit(10);
         EXPECT_EQ(Voices(AudioOf(), alarm), canAlert ? 2 : 0);
     }
+}
+
+// A hit stops a retreating monster only for its reaction: then it carries on to its retreat point
+// and recovers there.
+TEST_F(HostileHits, AHitOnTheWayDoesNotEndTheRetreat) {
+    for (const bool hitClips : {true, false}) {
+        SCOPED_TRACE(hitClips ? "with got-hit clips" : "without");
+        runtime.reset();
+        Play(Fighter("Monster", {0, 0, 0}, std::string("{") + FighterClips(hitClips) + R"(,
+                "navigationRanges": {"goIdleRadius": 20},
+                "generalParameters": {"canRetreat": true, "retreatDestination": "hideout", "healthPoints": 10}})") +
+             R"(, {"id": "hideout", "name": "Hideout", "position": [8, 0, -8]}, )" + Player({0, 0, -28}));
+        AdvancedAiEnemy& ai = Ai();
+        Step(10);
+        ASSERT_TRUE(ai.isretreat);
+        Hit(2);
+        EXPECT_TRUE(AgentOf().isStopped);
+        ASSERT_TRUE(StepUntil([&] { return !ai.isretreat; }, 400));
+        EXPECT_LT(FlatDistance(Object("Monster").GetTransform().Position(), Vec3(8, 0, -8)), 1.6f);
+        EXPECT_FLOAT_EQ(ai.generalParameters.healthPoints, 58.0f);
+    }
+}
+
+// A hit ends a reload under way with the other routines: once the reaction is over, a ranged
+// monster whose quarry is beyond its shooting range (8 m) chases again instead of waiting for a
+// reload that will never finish. Its chasing speed is 0, so the chase shows as the agent resumed.
+TEST_F(HostileHits, AHitEndsAReloadUnderWay) {
+    Play(Fighter("Monster", {0, 0, 0}, std::string("{") + FighterClips(false) + R"(, "attackMode": "Ranged",
+            "navigationRanges": {"chasingSpeed": 0},
+            "rangedAttack": {"shootRangeMin": 8, "shootRangeMax": 8, "dynamicRange": false, "shootInterval": 5}})") +
+         ", " + Player({0, 0, 12}));
+    Step(3);
+    AdvancedAiEnemy& ai = Ai();
+    ai.StartRoutine("Reload");
+    ASSERT_TRUE(ai.isreloading);
+    ASSERT_TRUE(AgentOf().isStopped);
+    Hit(5);
+    EXPECT_FALSE(ai.IsRoutineRunning("Reload"));
+    EXPECT_FALSE(ai.isreloading);
+    EXPECT_TRUE(StepUntil([&] { return !ai.isHit && !AgentOf().isStopped; }, 20));
 }
 
 // A defender's blow on an idling monster turns it toward the defender, whose position comes right

@@ -3,6 +3,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/core/messages.h"
 #include "engine/physics/colliders.h"
 #include "tests/game/ai/hostile/attack_arena.h"
 
@@ -71,6 +72,41 @@ TEST_F(HostileRetreat, TheAiRetreatsAtItsHealthValueAndComesBackHealed) {
         // Already at its retreat point, the AI arrives in the frame it sets out.
         EXPECT_EQ(ai.generalParameters.healthPoints, c.retreatsAgain ? 55.0f : 5.0f);
     }
+}
+
+// Back on its feet the AI alerts the hostile AIs within alertDistance (12 m) as a sighting does:
+// they head for the player.
+TEST_F(HostileRetreat, TheRecoveredAiAlertsItsNeighbours) {
+    Play(AttackMonster(R"({"generalParameters": {"canRetreat": true, "retreatDestination": "hideout"}})") +
+         R"(, {"id": "hideout", "name": "Hideout", "position": [4, 0, 0]}, )" +
+         AttackMonster("{}", {-6, 0, 0}, "Near") + ", " + AttackMonster("{}", {-6, 0, 20}, "Far") + ", " + FarPlayer());
+    AdvancedAiEnemy& ai = Ai();
+    ai.generalParameters.healthPoints = 5.0f;
+    Step();
+    ASSERT_TRUE(ai.isretreat);
+    EXPECT_FALSE(Ai("Near").gosearch) << "no alert while retreating";
+    ASSERT_TRUE(StepUntil([&] { return !ai.isretreat; }, 300));
+    EXPECT_TRUE(Ai("Near").gosearch);
+    EXPECT_EQ(Ai("Near").lastTargetPos, PlayerT().Position());
+    EXPECT_FALSE(Ai("Far").gosearch);
+}
+
+// A hit that leaves the AI at its retreat health sets it running only once the hit reaction (its
+// half-second got-hit clip) is over.
+TEST_F(HostileRetreat, TheRetreatOfAHitAiWaitsForTheEndOfItsHitReaction) {
+    Play(AttackMonster(R"({"animations": {"idleAnim": ["idle"], "chasingAnim": ["run"], "gotHitAnim": ["hit"]},
+            "generalParameters": {"canRetreat": true, "retreatDestination": "hideout"}})") +
+         R"(, {"id": "hideout", "name": "Hideout", "position": [6, 0, -4]}, )" + FarPlayer());
+    AdvancedAiEnemy& ai = Ai();
+    gloam::SendMessage(Object("Monster"), "GotHit", 90.0f);
+    ASSERT_TRUE(ai.isHit);
+    Step(20);
+    EXPECT_TRUE(ai.isHit);
+    EXPECT_FALSE(ai.isretreat);
+    ASSERT_TRUE(StepUntil([&] { return !ai.isHit; }, 30));
+    Step();
+    EXPECT_TRUE(ai.isretreat);
+    EXPECT_LT(glm::distance(AgentOf().Destination(), Vec3(6, 0, -4)), 0.3f);
 }
 
 // Without a fixed point the AI draws one 5 to 10 m away along the offsets of its table, and takes

@@ -350,7 +350,9 @@ TEST_F(HostileSetupTest, VolumesAndTheQuietestHeardVolumeMustLieWithinZeroAndOne
         Scene("Arena", std::string(R"({"layers": )") + kLayers + R"(, "objects": [)" + Monster(c.fields) + "]}");
         Start();
         EXPECT_EQ(runtime->LoadScene("Arena"), c.refused == nullptr);
-        if (c.refused) EXPECT_TRUE(log.Contains(std::string(c.refused) + ": expected a number from 0.0 to 1.0"));
+        if (c.refused) {
+            EXPECT_TRUE(log.Contains(std::string(c.refused) + ": expected a number from 0.0 to 1.0"));
+        }
     }
 }
 
@@ -449,7 +451,9 @@ TEST_F(IdleSphereTest, TheFirstAiKindOnTheParentGetsTheContactsInOrderEnemyAggre
             }
             EXPECT_GT(stays, 0);
             EXPECT_EQ(exits, c.leaves ? 1 : 0);
-            if (standIn) EXPECT_EQ(standIn->lastOther, "Intruder");
+            if (standIn) {
+                EXPECT_EQ(standIn->lastOther, "Intruder");
+            }
         }
     }
 }

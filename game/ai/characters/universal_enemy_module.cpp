@@ -1,0 +1,5 @@
+#include "engine/core/type_registry.h"
+#include "game/ai/characters/characters_module.h"
+
+// The simple enemy that wanders and chases, and its sounds.
+void RegisterUniversalEnemy(gloam::TypeRegistry&) {}
