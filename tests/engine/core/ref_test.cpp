@@ -161,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 class Marker : public DataAsset {
 public:
-    explicit Marker(int n) : n(n) {}
+    explicit Marker(int number) : n(number) {}
     void OnDisable() override { Journal::Add("Marker " + std::to_string(n) + " disabled"); }
     int n;
 };
