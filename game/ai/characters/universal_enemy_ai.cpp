@@ -11,7 +11,9 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/trace.h"
 #include "engine/core/transform.h"
+#include "engine/core/world.h"
 #include "engine/navigation/navigation.h"
 #include "engine/physics/colliders.h"
 #include "engine/physics/physics.h"
@@ -122,19 +124,49 @@ void UniversalEnemyAI::OnStart() {
 // The state choice, in its order. Only noticing the player and attacking act at once; the speeds
 // and clips of wandering and chasing wait for the next step.
 void UniversalEnemyAI::OnFrame() {
+    DecideAction();
+    RecordAction();
+}
+
+void UniversalEnemyAI::DecideAction() {
     gloam::SceneObject* player = ResolvePlayer();
     if (!player) return;
     if (!FindPlayer) SearchForPlayer();
     DistanceToPlayer = glm::distance(player->GetTransform().Position(), GetTransform().Position());
     const ENEMY_CHARACTERISTICS& c = _enemyCharacteristics;
     if (DistanceToPlayer > c.ChaseDistance) {
+        if (FindPlayer) _traceCause = "lost";
         FindPlayer = false;
         CurAction = State::Wandering;
         return;
     }
     if (!FindPlayer) return;
-    if (DistanceToPlayer < c.AttackDistance) Attack();
-    if (CurAction == State::Attacking && DistanceToPlayer > c.AttackDistance) CurAction = State::Chasing;
+    if (DistanceToPlayer < c.AttackDistance) {
+        _traceCause = "reached";
+        Attack();
+    }
+    if (CurAction == State::Attacking && DistanceToPlayer > c.AttackDistance) {
+        _traceCause = "stepped back";
+        CurAction = State::Chasing;
+    }
+}
+
+// Each change of what the enemy does, with its cause, for the run's trace. An enemy without a
+// player shows as "Standing".
+void UniversalEnemyAI::RecordAction() {
+    const std::string_view now = _standingIdle ? std::string_view("Standing") : NameOf(CurAction);
+    if (now != _tracedAction) {
+        gloam::TraceLog& trace = GetWorld().Trace();
+        if (trace.Enabled()) trace.Record(Owner(), _tracedAction, now, _traceCause);
+        _tracedAction = now;
+    }
+    _traceCause = "changed";
+}
+
+std::string_view UniversalEnemyAI::NameOf(State state) {
+    for (const gloam::EnumMember& m : EnumMembers(state))
+        if (m.value == static_cast<std::int64_t>(state)) return m.name;
+    return "?";
 }
 
 gloam::SceneObject* UniversalEnemyAI::ResolvePlayer() {
@@ -155,6 +187,7 @@ void UniversalEnemyAI::StandIdle() {
     _standingIdle = true;
     FindPlayer = false;
     CurAction = State::Wandering;
+    _traceCause = "no player";
     StopRoutine("ChasePlayer");
     if (gloam::NavAgent* agent = Agent()) {
         agent->speed = 0.0f;
@@ -190,6 +223,7 @@ void UniversalEnemyAI::SearchForPlayer() {
 }
 
 void UniversalEnemyAI::ChasingPlayer() {
+    _traceCause = "saw";
     FindPlayer = true;
     CurAction = State::Chasing;
     CrossFade(_enemyAnimations.Walking_Animation_Name);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -28,7 +29,8 @@ class Transform;
 // one clip each on the enemy's audio source and cut it after a long cool-down.
 //
 // When neither Player nor PlayerFlashLight is there, the enemy stands where it is on its standing
-// clip and says so once; it takes up its work again when a player is given to it.
+// clip and says so once; it takes up its work again when a player is given to it. Each change of
+// state goes to the run's trace with its cause ("saw", "reached", "stepped back", "lost").
 class UniversalEnemyAI : public gloam::Component {
 public:
     // How the enemy wanders.
@@ -129,6 +131,9 @@ private:
     // The player watched now: Player, replaced by PlayerFlashLight when it is missing; nullptr when
     // both are. Without one the enemy stands idle (and warns once).
     gloam::SceneObject* ResolvePlayer();
+    void DecideAction();
+    void RecordAction();
+    static std::string_view NameOf(State state);
     void StandIdle();
     void SearchForPlayer();
     void ChasingPlayer();
@@ -166,4 +171,6 @@ private:
     float WaitForTimeUntilNextAction = 0.0f;  ///< seconds of every step's wait, fixed before the first frame
     bool _standingIdle = false;               ///< no player to watch: standing on the standing clip
     bool _warnedNoPlayer = false;
+    std::string_view _tracedAction;             ///< the action last written to the trace, empty before the first
+    std::string_view _traceCause = "set-up";    ///< why the action changes this frame
 };

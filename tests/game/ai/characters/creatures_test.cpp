@@ -222,6 +222,17 @@ TEST_F(CreaturesTest, GroundTargetFollowsTheHeightItIsCarriedTo) {
     EXPECT_FLOAT_EQ(ground.GetTransform().Position().y, 1.5f);
 }
 
+// A step longer than the arrival distance must not carry the target past its destination and back
+// for ever: a fast target (1 m a frame) still arrives and pauses.
+TEST_F(CreaturesTest, FastTargetStopsAtItsDestination) {
+    auto& air = Make("Air").AddComponent<TargetXYZ>();
+    air.speed = 50.0f;
+    Steps(1);
+    int frames = 0;
+    while (air.State() == WanderTarget::WanderingState::Moving && ++frames < 100) Steps(1);
+    EXPECT_LT(frames, 20);
+}
+
 // A rat on a ground target 3 m ahead, with its three clips.
 struct RatRig {
     ActivateRat* rat;

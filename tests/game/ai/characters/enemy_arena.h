@@ -8,11 +8,13 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "engine/animation/clip_player.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/trace.h"
 #include "engine/core/transform.h"
 #include "engine/navigation/navigation.h"
 #include "game/ai/characters/universal_enemy_ai.h"
@@ -81,6 +83,7 @@ protected:
         Scene("Arena", R"({"settings": {"navigation": {"walkableLayers": ["Default"]}}, "objects": [)" + floor +
                            objects + "]}");
         Start();
+        World().Trace().Keep(true);
         ASSERT_TRUE(runtime->LoadScene("Arena"));
         Step();
     }
@@ -111,6 +114,14 @@ protected:
     }
 
     double Now() { return World().Clock().time; }
+
+    // "from>to:cause" of each trace record of `object`, in order.
+    std::vector<std::string> Changes(const std::string& object = "Enemy") {
+        std::vector<std::string> out;
+        for (const gloam::TraceRecord& r : World().Trace().Records())
+            if (r.object == object) out.push_back(r.from + ">" + r.to + ":" + r.cause);
+        return out;
+    }
 };
 
 }  // namespace game_test

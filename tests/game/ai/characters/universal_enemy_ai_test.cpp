@@ -120,6 +120,8 @@ TEST_F(UniversalEnemyTest, ANoticedPlayerIsKeptByDistanceAlone) {
         EXPECT_TRUE(Clips().IsPlaying(row.clip));
     }
     ASSERT_LT(Now(), 0.9) << "the rows must run before the second step";
+    EXPECT_EQ(Changes(), (std::vector<std::string>{">Chasing:saw", "Chasing>Attacking:reached",
+                                                   "Attacking>Chasing:stepped back", "Chasing>Wandering:lost"}));
     Step(60);
     EXPECT_TRUE(Clips().IsPlaying("Armature|Walking")) << "the next wander step sets the walking clip";
 }
@@ -377,6 +379,7 @@ TEST_F(UniversalEnemyTest, WithoutAPlayerItUsesTheFlashlightTwinOrStandsIdleWith
         EXPECT_EQ(log.Count(gloam::LogLevel::Warning), c.warnings);
         if (c.warnings) {
             EXPECT_TRUE(log.Contains("stands idle: Enemy"));
+            EXPECT_EQ(Changes(), std::vector<std::string>{">Standing:no player"});
             EXPECT_TRUE(Clips().IsPlaying("Armature|Idle"));
             EXPECT_FALSE(Clips().IsPlaying("Armature|Walking"));
             EXPECT_FLOAT_EQ(Agent().speed, 0.0f);
