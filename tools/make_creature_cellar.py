@@ -28,14 +28,14 @@ SETTINGS = {
 }
 LAYERS = {"8": "Player", "9": "Dead", "10": WALLS, "11": "Enemies"}
 
-# The creature kinds: spawner name, template, the distance activator's kind flag.
+# The creature kinds: the spawner (its name is what the creatures listen to) and the template.
 KINDS = [
     ("SpawnerRat", "CreatureRat"),
     ("SpawnerSpider", "CreatureSpider"),
     ("SpawnerCricket", "CreatureCricket"),
     ("SpawnerFly", "CreatureFly"),
-    ("SpawnerButterfly_a", "CreatureButterflyA"),
-    ("SpawnerButterfly_b", "CreatureButterflyB"),
+    ("SpawnerButterfly_a", "CreatureButterfly_a"),
+    ("SpawnerButterfly_b", "CreatureButterfly_b"),
     ("SpawnerDragonfly", "CreatureDragonfly"),
 ]
 
@@ -70,8 +70,9 @@ def trigger(id_, name, at, size, component, fields, tint=None):
     return o
 
 
-def death_scene(id_, name, caption):
-    return {"id": id_, "template": "DeathScene", "name": name, "active": False}
+def death_scene(id_, name, at, facing):
+    """The death scene's camera stands at `at`, turned `facing` degrees about the vertical axis."""
+    return {"id": id_, "template": "DeathScene", "name": name, "active": False, "position": at, "rotation": [0, facing, 0]}
 
 
 def player_fields(flash, **plain):
@@ -137,14 +138,14 @@ def cellar(flash):
     objects.append(trigger("spikes", "Spikes", [14, 1, 0], [2, 2, 8], "Skarrow_DeadBySpikesTrigger",
                            {**player_fields(flash, Player="player"), "UI": None, "UIFlashLight": None,
                             "DeadCut": "spikesCut"}, tint=[0.35, 0.3, 0.3, 1]))
-    objects.append(death_scene("spikesCut", "Spikes Death", "Impaled."))
+    objects.append(death_scene("spikesCut", "Spikes Death", [11, 0, 0], 90))
 
     # West: the gas fills the room beyond its door.
     gas_fields = {"UI": None, "UIFlashLight": None, "levelNum": "_cellar",
-                  **player_fields(flash, Player="player", FootStepSAudioSource="player", PlayerDeadByGasCut="gasCut",
+                  **player_fields(flash, Player="player", FootStepSAudioSource=None, PlayerDeadByGasCut="gasCut",
                                   PauseMenu=None, PlayerModel=None)}
     objects.append(trigger("gas", "Gas", [-16, 1, 0], [12, 2, 8], "DeadByGasTrigger", gas_fields, tint=[0.25, 0.4, 0.15, 1]))
-    objects.append(death_scene("gasCut", "Gas Death", "The air was poison."))
+    objects.append(death_scene("gasCut", "Gas Death", [-11, 0, 0], 270))
 
     # A companion stand-in that walks through the gas before the player could get there; "Player"
     # triggers ignore it.
@@ -167,7 +168,7 @@ def cellar(flash):
                         **player_fields(flash, Player="player"), "UI": None, "UIFlashLight": None,
                         "FootStepSAudioSource": None, "Blacky": None, "BlackySkeleton": None,
                         "BlackyNPC": "enemy", "DeadByBlackyCut": "catchCut"})]})
-    objects.append(death_scene("catchCut", "Caught", "It caught you."))
+    objects.append(death_scene("catchCut", "Caught", [0, 0, -9], 180))
 
     # North-east: the monster stands guard at the far corner, looking at the room's mouth; the shadow
     # box covers the way in and the middle of the room.
