@@ -107,6 +107,7 @@ TEST_F(CreatureCellar, ACompanionInThePlayersGasDoesNothing) {
 // chases faster than it wanders, and its catch volume plays the death and reports it once.
 TEST_F(CreatureCellar, TheEnemySeesChasesAndCatchesThePlayer) {
     Play("CreatureCellar", "creature_cellar_enemy_input.json");
+    World().Trace().Keep(true);
     RunTo(3.0);
     ASSERT_TRUE(Exists("Player"));
     const float startGap = glm::distance(At("Simple Enemy"), At("Player"));
@@ -117,6 +118,11 @@ TEST_F(CreatureCellar, TheEnemySeesChasesAndCatchesThePlayer) {
     }
     ASSERT_GT(caughtAt, 0.0) << "the enemy never caught the player; it started " << startGap << " m away";
     EXPECT_GT(startGap, 5.0f) << "the player walked into the enemy instead of being chased";
+    std::int64_t sawAt = -1;
+    for (const gloam::TraceRecord& r : World().Trace().Records())
+        if (r.object == "Simple Enemy" && r.to == "Chasing" && r.cause == "saw" && sawAt < 0) sawAt = r.frame;
+    ASSERT_GE(sawAt, 0) << "the enemy caught the player without having seen it";
+    EXPECT_LT(sawAt * scripted_scene::kDt, caughtAt - 1.0) << "it saw the player only as it caught it";
     RunTo(caughtAt + 0.5);
     EXPECT_EQ(Events(), LevelTrigger("CreatureCellar", "deadByBlacky"));
     EXPECT_TRUE(Active("Caught"));
