@@ -21,8 +21,8 @@ void DisableOn(gloam::SceneObject& object) {
     CorvaneFramework::SetEnabledIfAny(object.GetComponent<T>(), false);
 }
 
-}  // namespace
-
+// Stops an AI character: its AI component (found by registered type name, so any AI of the family
+// can be the killer), its navigation agent and, when `audio`, its first audio source.
 void StopKillerAi(const ObjectRef& npc, const char* aiType, bool audio) {
     gloam::SceneObject* o = npc.Get();
     if (!o) return;
@@ -30,6 +30,8 @@ void StopKillerAi(const ObjectRef& npc, const char* aiType, bool audio) {
     DisableOn<gloam::NavAgent>(*o);
     if (audio) DisableOn<gloam::AudioSource>(*o);
 }
+
+}  // namespace
 
 void DeathTrigger::Describe(gloam::Schema& s) {
     Fields(s);

@@ -62,10 +62,6 @@ private:
     DeathRow row_;
 };
 
-// Stops an AI character: its AI component (found by registered type name, so any AI of the family
-// can be the killer), its navigation agent and, when `audio`, its first audio source.
-void StopKillerAi(const Story::ObjectRef& npc, const char* aiType, bool audio);
-
 class AlfDeadByFire : public DeathTrigger {
 public:
     Story::ObjectRef UI, JumpButton, Player, PlayerFlashLight, Camera, AlfFiringDied;
