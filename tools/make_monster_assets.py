@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """Makes the monster's sounds (alert roar, chase growl, detection screech, a sniff when it hears something,
-idle breathing, a landing thud, the scan's snuffling, padding footsteps, the blow, the pain grunt and the
-death groan), the yard's noise maker (a rattling pipe) and the yard's brick texture. Everything is
+idle breathing, a landing thud, the scan's snuffling, padding footsteps, the blow, the pain grunt, the
+death groan, the spit and its splat, the gurgle of a reload, the whimper of a retreat and the wounded
+breathing), the yard's noise maker (a rattling pipe), the yard's brick texture and the decals of the
+spit and of the blood under a corpse. Everything is
 synthesised here from noise and tones with the standard library alone, from a fixed seed, so running it
 again writes the same bytes.
 
 Run it from anywhere: it writes content/sounds/Monster*.wav, content/sounds/NoiseMaker.wav and
-content/textures/YardBrick.png (only the files it makes) and prints each file's name."""
+content/textures/YardBrick.png, MonsterSpitDecal.png and MonsterBlood.png (only the files it makes) and prints each file's name."""
 
 import math
 import os
@@ -150,6 +152,87 @@ def rattle(rng):
     return normalise(out, 0.6)
 
 
+def spit(rng):
+    """The ranged attack: a throaty hawk that ends in a wet burst."""
+    n = int(RATE * 0.5)
+    hawk = growl(rng, 0.3, 160, 0.6)
+    out = [0.0] * n
+    for i, s in enumerate(hawk):
+        out[i] += s * smoothstep(0, 0.05, i / RATE) * 0.6
+    burst = lowpass([rng.uniform(-1, 1) for _ in range(int(RATE * 0.2))], 0.6)
+    start = int(RATE * 0.28)
+    for i, s in enumerate(burst):
+        if start + i < n:
+            out[start + i] += s * math.exp(-i / RATE * 18)
+    return normalise(out, 0.7)
+
+
+def splat(rng):
+    """Where the spit lands: a short wet slap."""
+    n = int(RATE * 0.25)
+    noise = lowpass([rng.uniform(-1, 1) for _ in range(n)], 0.4)
+    return normalise([s * math.exp(-i / RATE * 25) for i, s in enumerate(noise)], 0.6)
+
+
+def gurgle(rng):
+    """The reload: a long wet gurgle as it gathers the next load, bubbles over a low rumble."""
+    n = int(RATE * 1.6)
+    rumble = growl(rng, 1.6, 55, 0.5)
+    out = []
+    for i in range(n):
+        t = i / RATE
+        bubbles = math.sin(2 * math.pi * (300 + 200 * math.sin(2 * math.pi * 9 * t)) * t) * (0.5 + 0.5 * math.sin(2 * math.pi * 6 * t))
+        out.append(rumble[i] * 0.6 + bubbles * 0.3)
+    return normalise(envelope(out, 0.1, 0.3), 0.6)
+
+
+def whimper(rng):
+    """The retreat loop: a high broken whine over quick steps, joining end to start."""
+    n = int(RATE * 1.0)
+    out, phase = [], 0.0
+    for i in range(n):
+        t = i / RATE
+        freq = 420 + 80 * math.sin(2 * math.pi * 2 * t)
+        phase += 2 * math.pi * freq / RATE
+        out.append((math.sin(phase) + 0.3 * rng.uniform(-1, 1)) * (0.5 + 0.5 * math.sin(2 * math.pi * 4 * t)) * 0.5)
+    step = thud(rng, 0.15, 80)
+    for start in range(0, n, n // 4):
+        for i, s in enumerate(step):
+            if start + i < n:
+                out[start + i] += s * 0.4
+    return normalise(out, 0.6)
+
+
+def wounded(rng):
+    """The wounded idle: slow ragged breaths with a catch in each."""
+    n = int(RATE * 2.5)
+    noise = lowpass([rng.uniform(-1, 1) for _ in range(n)], 0.08)
+    out = []
+    for i, s in enumerate(noise):
+        t = i / RATE
+        breath = 0.5 - 0.5 * math.cos(2 * math.pi * t / 1.25)
+        catch = 1.0 - 0.6 * smoothstep(0.5, 0.55, t % 1.25) * smoothstep(0.7, 0.65, t % 1.25)
+        out.append(s * breath * catch + 0.1 * math.sin(2 * math.pi * 48 * t) * breath)
+    return normalise(out, 0.5)
+
+
+def splotch(seed, colour, lumps):
+    """A round splash 64 x 64 with ragged edges and a few droplets, transparent around it."""
+    rng = random.Random(seed)
+    edge = value_noise(seed, 6)
+    drops = [(rng.uniform(8, 56), rng.uniform(8, 56), rng.uniform(2, 4)) for _ in range(lumps)]
+    def pixel(x, y):
+        dx, dy = (x - 31.5) / 32, (y - 31.5) / 32
+        r = math.hypot(dx, dy)
+        limit = 0.55 + 0.3 * edge((math.atan2(dy, dx) / (2 * math.pi)) % 1.0, 0.5)
+        a = smoothstep(limit, limit - 0.08, r)
+        for cx, cy, cr in drops:
+            a = max(a, smoothstep(cr, cr - 1, math.hypot(x - cx, y - cy)))
+        k = 0.75 + 0.25 * edge(x / 64, y / 64)
+        return (colour[0] * k, colour[1] * k, colour[2] * k, a * 0.9)
+    return pixel
+
+
 def brick(seed):
     """Dark red-brown brick courses with mortar lines, 128 x 128 and tileable."""
     coarse = value_noise(seed, 8)
@@ -181,6 +264,16 @@ def main():
     write_wav("MonsterDie", die(rng))
     write_wav("NoiseMaker", rattle(rng))
     write_png("YardBrick", 128, 128, brick(7))
+    # The sounds and decals of the attacks, retreat and death draw from a generator of their own, so
+    # the ones above keep their bytes.
+    more = random.Random(16)
+    write_wav("MonsterSpit", spit(more))
+    write_wav("MonsterSplat", splat(more))
+    write_wav("MonsterReload", gurgle(more))
+    write_wav("MonsterRetreat", whimper(more))
+    write_wav("MonsterWounded", wounded(more))
+    write_png("MonsterSpitDecal", 64, 64, splotch(21, (0.45, 0.75, 0.2), 5))
+    write_png("MonsterBlood", 64, 64, splotch(22, (0.35, 0.03, 0.02), 7))
 
 
 if __name__ == "__main__":

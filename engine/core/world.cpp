@@ -816,7 +816,10 @@ DataAsset* World::FindAsset(std::string_view name) const {
     return it == assets_.end() ? nullptr : it->second.get();
 }
 
+// A name taken already is given to the new asset: the old one goes (its Refs read empty). Keeping
+// both would leave the order list pointing at whichever the map refused to hold.
 DataAsset& World::AddAsset(std::string name, std::unique_ptr<DataAsset> asset, const TypeInfo& type) {
+    RemoveAsset(name);
     DataAsset& ref = *asset;
     asset->type_ = &type;
     asset->SetName(name);

@@ -94,6 +94,11 @@ public:
     bool PointerReleased() const { return !pointerButton_.held && pointerButton_.wasHeld; }
     // Screen pixels, origin at the bottom left.
     Vec2 PointerPosition() const { return pointer_; }
+    // A full-screen panel of the engine's own (an open ad) covers the scene: while it does, the
+    // widgets and the colliders get the pointer as if it pointed at nothing, so a click on the
+    // panel presses nothing under it. The immediate-mode GUI that draws the panel still reads it.
+    void SetPointerCovered(bool covered) { pointerCovered_ = covered; }
+    bool PointerCovered() const { return pointerCovered_; }
     bool TouchButtonPressed(std::string_view name) const { return touches_.count(std::string(name)) > 0; }
     // The named axes "Mouse X", "Mouse Y" (mouse motion of this frame times kMouseSensitivity) and
     // "MouseScrollWheel" (wheel steps of this frame times 0.1); 0 for any other name.
@@ -128,6 +133,7 @@ private:
     std::array<SampledButton, static_cast<std::size_t>(Key::Count)> keys_{};
     SampledButton pointerButton_;
     Vec2 pointer_{0.0f};
+    bool pointerCovered_ = false;
     Vec2 fedPointer_{0.0f};
     std::set<std::string> touches_;
     std::set<std::string> fedTouches_;

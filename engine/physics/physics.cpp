@@ -118,6 +118,7 @@ std::vector<Collider*> PhysicsSystem::LiveColliders() const {
 
 void PhysicsSystem::PhysicsStep(float fixedDt) {
     SyncBeforeStep();
+    SyncJoints();
     bullet_->world.stepSimulation(fixedDt, 0, fixedDt);
     SyncAfterStep();
     GatherAndReport();
@@ -308,7 +309,9 @@ void PhysicsSystem::DeliverPointer() {
     const InputSystem* input = world_.GetSystem<InputSystem>();
     if (!input) return;
     Collider* over = nullptr;
-    if (const auto ray = ScreenRay(input->PointerPosition())) {
+    if (input->PointerCovered()) {
+        pressed_ = Handle{};
+    } else if (const auto ray = ScreenRay(input->PointerPosition())) {
         RaycastHit hit;
         if (Raycast(*ray, kLongestRay, kDefaultRaycastLayers, QueryTriggers::Collide, &hit)) over = hit.collider;
     }
@@ -320,7 +323,7 @@ void PhysicsSystem::DeliverPointer() {
         if (over) world_.Report(over->Owner(), "OnPointerEnter", [](Component& c) { c.OnPointerEnter(); });
     }
     over = Hovered();
-    if (input->PointerPressed() && over) {
+    if (input->PointerPressed() && over && !input->PointerCovered()) {
         pressed_ = over->GetHandle();
         world_.Report(over->Owner(), "OnPointerPress", [](Component& c) { c.OnPointerPress(); });
     }

@@ -13,12 +13,14 @@
 #include "engine/core/world.h"
 
 class btCollisionObject;
+class btRigidBody;
 
 namespace gloam {
 
 class Collider;
 class PhysicsBody;
 class CharacterController;
+class Joint;
 
 struct RaycastHit {
     Vec3 point{0.0f};
@@ -154,6 +156,11 @@ public:
     void Rebuild(Collider& c);
     // A body was added to or is leaving an object: its colliders become what they now are.
     void BodyChanged(PhysicsBody& b);
+    // Live joints; each holds from the next step at which both its bodies are in the library's world.
+    void AddJoint(Joint& j);
+    void RemoveJoint(Joint& j);
+    // The library body a joint holds: a dynamic body's, or a kinematic body's main collider's; or nullptr.
+    btRigidBody* LibraryBodyOf(const PhysicsBody& b) const;
     struct Bullet;
     Bullet& Library() { return *bullet_; }
 
@@ -173,12 +180,17 @@ private:
     void BuildBody(PhysicsBody& b, std::vector<Collider*> parts);
     void SyncPart(Collider& c);
     void SyncBody(PhysicsBody& b);
+    void SyncJoints();
+    // Lets go every joint that holds `rb`, before the library body goes away.
+    void DropJointsUsing(const btRigidBody* rb);
 
     World& world_;
     std::unique_ptr<Bullet> bullet_;
     std::unique_ptr<PairState> pairs_;
     std::vector<Collider*> colliders_;  ///< live, in registration order; holes are compacted per step
     std::vector<PhysicsBody*> bodies_;  ///< dynamic bodies that have a library body
+    std::vector<Joint*> joints_;        ///< live joints, holding or waiting for their bodies
+    bool jointsWaiting_ = false;        ///< some live joint does not hold yet
     PhysicsSettings settings_;
     std::uint32_t layerMatrix_[32];
     std::uint64_t nextSerial_ = 1;

@@ -27,6 +27,7 @@ void PhysicsBody::Describe(Schema& s) {
     s.Field("useGravity", useGravity);
     s.Field("isKinematic", isKinematic);
     s.Field("constraints", constraints);
+    s.Field("continuousCollision", continuousCollision);
     s.Field("velocity", velocity);
     s.Field("angularVelocity", angularVelocity);
 }

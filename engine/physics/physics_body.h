@@ -48,6 +48,9 @@ public:
     bool useGravity = true;
     bool isKinematic = false;
     int constraints = kFreezeNone;  ///< BodyConstraints bits; 116 freezes rotation and vertical position
+    // A dynamic body that moves more than half its smallest part in a step is swept along its path
+    // that step, so a fast shot cannot pass a thin wall between two steps. On unless turned off.
+    bool continuousCollision = true;
     // Read after every step; written by the game, they take effect at the next step.
     Vec3 velocity{0.0f};         ///< metres per second
     Vec3 angularVelocity{0.0f};  ///< radians per second
@@ -86,8 +89,10 @@ private:
         float mass = -1.0f, drag = -1.0f, angularDrag = -1.0f;
         bool useGravity = true;
         int constraints = -1;
+        int continuous = -1;
         Vec3 gravity{0.0f};
     } applied_;
+    float reach_ = 0.0f;  ///< the bounding radius of its smallest part, for the swept test
     bool kinematicBuilt_ = false;
 };
 

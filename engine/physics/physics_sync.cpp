@@ -56,8 +56,12 @@ btTransform ChildPose(Vec3 position, Quat rotation, const ShapeKey& key) { retur
 void PhysicsSystem::ReleaseObject(Collider& c) {
     if (c.object_) {
         WakeTouching(*c.object_);
-        if (auto* rb = btRigidBody::upcast(c.object_)) bullet_->world.removeRigidBody(rb);
-        else bullet_->world.removeCollisionObject(c.object_);
+        if (auto* rb = btRigidBody::upcast(c.object_)) {
+            DropJointsUsing(rb);
+            bullet_->world.removeRigidBody(rb);
+        } else {
+            bullet_->world.removeCollisionObject(c.object_);
+        }
         delete c.object_;
         c.object_ = nullptr;
     }
@@ -135,6 +139,10 @@ void PhysicsSystem::BuildObject(Collider& c, PhysicsBody* body) {
     if (isMain) {
         auto* rb = new btRigidBody(btRigidBody::btRigidBodyConstructionInfo(0.0f, nullptr, c.inner_));
         rb->setWorldTransform(pose);
+        // The library takes a kinematic body's velocity from where it was at the last step; built
+        // anywhere but the origin, it would otherwise move there from the origin in its first step
+        // and hit what it touches, or drags by a joint, at that speed.
+        rb->setInterpolationWorldTransform(pose);
         rb->setCollisionFlags(rb->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
         rb->setActivationState(DISABLE_DEACTIVATION);
         body->applied_ = {};
@@ -166,6 +174,7 @@ void PhysicsSystem::BuildObject(Collider& c, PhysicsBody* body) {
 std::vector<Collider*> PhysicsSystem::ReleaseBody(PhysicsBody& b) {
     if (b.rigid_) {
         WakeTouching(*b.rigid_);
+        DropJointsUsing(b.rigid_);
         bullet_->world.removeRigidBody(b.rigid_);
         delete b.rigid_;
         b.rigid_ = nullptr;
@@ -231,9 +240,7 @@ void PhysicsSystem::BuildBody(PhysicsBody& b, std::vector<Collider*> parts) {
     shape->calculateLocalInertia(mass, inertia);
     auto* rb = new btRigidBody(btRigidBody::btRigidBodyConstructionInfo(mass, nullptr, shape, inertia));
     rb->setWorldTransform(Pose(b.lastPosition_, b.lastRotation_));
-    // Projectiles move several times their size per step; a swept test keeps them out of walls.
-    rb->setCcdMotionThreshold(reach * 0.5f);
-    rb->setCcdSweptSphereRadius(reach * 0.4f);
+    b.reach_ = reach;
     Collider& first = *parts.front();
     if (first.built_.isTrigger) {
         rb->setCollisionFlags(rb->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
@@ -335,6 +342,12 @@ void PhysicsSystem::SyncBody(PhysicsBody& b) {
         rb->activate(true);
     }
     auto& applied = b.applied_;
+    if (applied.continuous != static_cast<int>(b.continuousCollision)) {
+        // Projectiles move several times their size per step; a swept test keeps them out of walls.
+        rb->setCcdMotionThreshold(b.continuousCollision ? b.reach_ * 0.5f : 0.0f);
+        rb->setCcdSweptSphereRadius(b.continuousCollision ? b.reach_ * 0.4f : 0.0f);
+        applied.continuous = b.continuousCollision;
+    }
     const float mass = std::max(b.mass, 1e-4f);
     if (applied.mass != mass || applied.constraints != b.constraints) {
         btVector3 inertia(0, 0, 0);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
+#include "engine/input/input.h"
 
 namespace gloam {
 
@@ -154,6 +155,16 @@ void AdMediationSdk::Show(FullScreenKind kind) {
             rewardedVideoEvents.onAdOpened.Raise(info);
         }
     });
+}
+
+void AdMediationSdk::SampleInput() {
+    ++frame_;
+    Deliver();
+    // Only on a change, so that the cover is the open ad's alone to lift.
+    if (open_.has_value() == coversPointer_) return;
+    coversPointer_ = open_.has_value();
+    World* world = World::CurrentOrNull();
+    if (InputSystem* input = world ? world->GetSystem<InputSystem>() : nullptr) input->SetPointerCovered(coversPointer_);
 }
 
 void AdMediationSdk::AdvanceOpenAd() {

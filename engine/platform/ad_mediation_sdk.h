@@ -161,10 +161,8 @@ public:
     // Events waiting for the next frame.
     std::size_t Queued() const { return queue_.size(); }
 
-    void SampleInput() override {
-        ++frame_;
-        Deliver();
-    }
+    // Delivers the events of earlier frames, and keeps the scene's pointer covered while an ad is open.
+    void SampleInput() override;
     void Advance(float dt, float unscaledDt) override;
 
 private:
@@ -179,6 +177,8 @@ private:
         std::uint64_t frame;
         std::function<void()> deliver;
     };
+
+    bool coversPointer_ = false;  ///< the scene's pointer is covered by the open ad
 
     void Post(std::function<void()> deliver);
     void Deliver();

@@ -136,11 +136,14 @@ void UiSystem::DeliverPointer() {
     e.position = input->PointerPosition();
     e.pressPosition = pressing_ ? pressPosition_ : e.position;
     e.delta = e.position - lastPosition_;
-    Graphic* top = Raycast(e.position);
+    Graphic* top = input->PointerCovered() ? nullptr : Raycast(e.position);
     SceneObject* hit = top ? &top->Owner() : nullptr;
 
     UpdateHover(hit, e);
-    if (input->PointerPressed()) {
+    if (input->PointerCovered()) {
+        // A press under the cover begins nothing; one that began before it ends on nothing.
+        pressing_ = false;
+    } else if (input->PointerPressed()) {
         Press(hit, e);
     } else if (pressing_ && input->PointerHeld() && e.delta != Vec2{0.0f}) {
         e.pressPosition = pressPosition_;

@@ -16,6 +16,7 @@
 #include "game/player/player_run_sound.h"
 #include "game/player/run_alf_hand.h"
 #include "game/player/run_hand.h"
+#include "game/player/test_shooter.h"
 #include "game/player/use.h"
 
 void RegisterPlayer(gloam::TypeRegistry& registry) {
@@ -68,4 +69,5 @@ void RegisterPlayer(gloam::TypeRegistry& registry) {
 
     // Stand-ins of the player's test rooms.
     registry.AddComponent<DamageOnKey>("DamageOnKey");
+    registry.AddComponent<TestShooter>("TestShooter");
 }

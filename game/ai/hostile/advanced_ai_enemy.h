@@ -502,6 +502,10 @@ protected:
     void CorpseFrame();
 
     // --- Helpers added by the ragdoll death (advanced_ai_enemy_ragdoll.cpp).
+    // A copy of ragdollPrefab at the AI's pose and scale; nullptr without one.
+    gloam::SceneObject* SpawnRagdoll();
+    // A DestroyRagdoll with disappearDelay when the AI disappears on death; the AI's object destroyed.
+    void FinishRagdoll(gloam::SceneObject& ragdoll);
 
     // --- Helpers added by the aggressive NPC (advanced_ai_npc_aggressive*.cpp, and its points of
     // difference in the shared files).

@@ -159,4 +159,27 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"OnFrame", true, LogLevel::Error, "OnFrame on \"Turret\": jammed", 2}),
     [](const auto& p) { return std::string(p.param.where) + (p.param.plain ? "Exception" : "MissingReference"); });
 
+class Marker : public DataAsset {
+public:
+    explicit Marker(int number) : n(number) {}
+    void OnDisable() override { Journal::Add("Marker " + std::to_string(n) + " disabled"); }
+    int n;
+};
+
+// A second asset under a taken name replaces the first: references to the first read empty, the
+// name finds the second, and the end of the run disables it once (and nothing freed).
+TEST_F(RefTest, AnAssetAddedUnderATakenNameReplacesTheOldOne) {
+    {
+        Runtime own(gloam::test::EmptyContent());
+        World& w = own.GetWorld();
+        Ref<DataAsset> first(w.AddAsset("Noise", std::make_unique<Marker>(1), TypeInfoOf<Marker>()));
+        DataAsset& second = w.AddAsset("Noise", std::make_unique<Marker>(2), TypeInfoOf<Marker>());
+        EXPECT_EQ(first.Get(), nullptr);
+        EXPECT_EQ(w.FindAsset("Noise"), &second);
+        EXPECT_EQ(static_cast<Marker&>(second).n, 2);
+        Journal::Clear();
+    }
+    EXPECT_EQ(Journal::Lines(), std::vector<std::string>{"Marker 2 disabled"});
+}
+
 }  // namespace

@@ -297,3 +297,46 @@ TEST_F(Bodies, RemovingTheBodyLeavesAStaticCollider) {
 
 }  // namespace
 }  // namespace gloam::test
+
+namespace gloam::test {
+namespace {
+
+class FastBodies : public PhysicsTest {};
+
+TEST_F(FastBodies, AShotAtUpTo60MetresASecondNeverPassesAHalfMetreWall) {
+    // The monster's spit: a 0.08 m ball, no gravity, fired from 5.5 m at a 0.5 m wall. At 60 m/s it
+    // moves 1.2 m a step, more than the wall and the ball together: without the swept test it
+    // passes between two steps.
+    const struct {
+        float speed;
+        bool continuous;
+        bool stopped;
+    } cases[] = {{20, true, true}, {33, true, true}, {47, true, true}, {60, true, true}, {60, false, false}};
+    float lane = 0.0f;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.speed << (c.continuous ? " m/s, swept" : " m/s, not swept"));
+        lane += 5.0f;
+        Box("Wall", {lane, 1.5f, 6.0f}, {2, 3, 0.5f});
+        PhysicsBody& shot = Mover("Shot", {lane, 1.5f, 0.5f}, false, 0.08f);  // steps end at 5.3 and 6.5
+        shot.useGravity = false;
+        shot.continuousCollision = c.continuous;
+        shot.velocity = {0, 0, c.speed};
+        float farthest = 0.0f;
+        for (int step = 0; step < 25; ++step) {
+            StepPhysics();
+            farthest = std::max(farthest, shot.GetTransform().Position().z);
+        }
+        const auto& collisions = shot.Owner().GetComponent<ReportRecorder>()->collisions;
+        if (c.stopped) {
+            EXPECT_LT(farthest, 6.0f - 0.25f);
+            ASSERT_FALSE(collisions.empty());
+            EXPECT_EQ(collisions.front().Object().Name(), "Wall");
+        } else {
+            EXPECT_GT(farthest, 6.25f);
+            EXPECT_TRUE(collisions.empty());
+        }
+    }
+}
+
+}  // namespace
+}  // namespace gloam::test

@@ -47,6 +47,20 @@ TEST_F(PointerReports, ReleaseCountsOnlyOverThePressedCollider) {
     EXPECT_FALSE(Journal::Has("Button.OnPointerRelease"));
 }
 
+TEST_F(PointerReports, ACoveredPointerLeavesTheColliderAndPressesNothing) {
+    PointAt(kCentre);
+    Step();
+    runtime.GetInput().SetPointerCovered(true);
+    Press(true);
+    Step();
+    Press(false);
+    Step();
+    runtime.GetInput().SetPointerCovered(false);
+    Step();
+    EXPECT_EQ(Journal::Take(), (std::vector<std::string>{"Button.OnPointerEnter", "Button.OnPointerLeave",
+                                                         "Button.OnPointerEnter"}));
+}
+
 TEST_F(PointerReports, DisabledCollidersAndIgnoreRaycastAreSkipped) {
     Recording(Box("Behind", {0, 0, 8}, {4, 4, 0.2f}));
     StepPhysics();

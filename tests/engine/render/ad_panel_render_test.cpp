@@ -52,11 +52,15 @@ TEST_F(AdPanel, AnOpenAdCoversTheFrameUntilItsCloseButtonIsPressed) {
     const auto close = Drawn("Close  X");
     ASSERT_EQ(close.size(), 1u);
 
+    // The scene under the panel gets no pointer while the ad is open.
+    EXPECT_TRUE(world.GetSystem<gloam::InputSystem>()->PointerCovered());
+
     const gloam::GuiRect r = close[0]->rect;
     Click({r.x + r.width / 2, r.y + r.height / 2});
     EXPECT_FALSE(Sdk().Open().has_value());
     EXPECT_GT(MeanOf(Render(), 0, 60, 20, 80).Luma(), 0.8f);
     EXPECT_TRUE(Drawn("Advertisement").empty());
+    EXPECT_FALSE(world.GetSystem<gloam::InputSystem>()->PointerCovered());
 }
 
 }  // namespace

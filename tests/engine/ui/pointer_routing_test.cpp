@@ -77,6 +77,24 @@ TEST_F(PointerRouting, GoesToTheTopWidgetUnderThePointer) {
     EXPECT_TRUE(Journal::Has("Popup.Click@175,120"));
 }
 
+TEST_F(PointerRouting, ACoveredPointerReachesNoWidget) {
+    ImageWidget("A", {0, 0}, {100, 100}).Owner().AddComponent<PointerRecorder>();
+    auto& input = *world.GetSystem<InputSystem>();
+    input.SetPointerCovered(true);
+    Click({50, 50});
+    for (const auto& line : Journal::Take()) {
+        EXPECT_EQ(line.find("Down"), std::string::npos) << line;
+        EXPECT_EQ(line.find("Click"), std::string::npos) << line;
+    }
+    // A press begun before the cover ends on nothing.
+    input.SetPointerCovered(false);
+    PressAt({50, 50});
+    input.SetPointerCovered(true);
+    ReleaseAt({50, 50});
+    EXPECT_FALSE(Journal::Has("A.Click@50,50"));
+    EXPECT_FALSE(Journal::Has("A.Up@50,50"));
+}
+
 TEST_F(PointerRouting, UpGoesToThePressedWidgetAndClickNeedsTheReleaseOverIt) {
     ImageWidget("A", {0, 0}, {100, 100}).Owner().AddComponent<PointerRecorder>();
     ImageWidget("B", {200, 0}, {100, 100}).Owner().AddComponent<PointerRecorder>();

@@ -63,7 +63,7 @@ protected:
     // Plays a sound of five seconds on the object's source at `volume`.
     void Sound(const std::string& object, float volume) {
         auto& source = *Object(object).GetComponent<gloam::AudioSource>();
-        source.clip = HostileArena::Sound("Noise", 5.0f);
+        source.clip = HostileArena::Sound("Noise of " + object, 5.0f);
         source.volume = volume;
         source.Play();
     }
@@ -174,6 +174,24 @@ TEST_F(AggressiveNpcTest, SetUpAddsTheAudioSourceLastWarnsInItsOwnWordsAndIdles)
     EXPECT_EQ(npc.Situation(), "Neutral");
 }
 
+// The last set-up step idles unconditionally: over a got-hit clip already playing (the model plays
+// it by default) the aggressive NPC cross-fades to idle, where the hostile AI lets the hit play on.
+TEST_F(AggressiveNpcTest, SetUpIdlesEvenOverAPlayingGotHitClip) {
+    for (const bool npc : {false, true}) {
+        SCOPED_TRACE(npc ? "aggressive NPC" : "hostile AI");
+        runtime.reset();
+        std::string creature = Creature(npc, R"({"animations": {"idleAnim": ["idle"], "gotHitAnim": ["hit"]}})");
+        const std::string still = R"("playAutomatically": false,)";
+        creature.replace(creature.find(still), still.size(), R"("playAutomatically": true, "clip": "hit",)");
+        Play(creature + ", " + ArenaPlayer("[0, 0, -30]"));
+        AdvancedAiEnemy& ai = Ai();
+        EXPECT_TRUE(ai.isIdle);
+        Step(18);  // past the 0.3 s cross-fade, within the 0.5 s hit
+        EXPECT_EQ(ai.Clips()->IsPlaying("idle"), npc);
+        EXPECT_EQ(ai.Clips()->IsPlaying("hit"), !npc);
+    }
+}
+
 // Neutral, the creature never looks for the player, even in plain view: its flags of the
 // activity range stay as at set-up. Made hostile, the same view is a sighting.
 TEST_F(AggressiveNpcTest, ANeutralCreatureIgnoresThePlayerInPlainView) {
@@ -231,8 +249,8 @@ TEST_F(AggressiveNpcTest, ThePlayersSoundsTurnAnIdleNeutralCreatureAndSendAHosti
         Sound(c.where, 1.0f);
         Step(3);
         EXPECT_EQ(npc.gosearch, c.goes);
-        if (c.goes) EXPECT_LT(FlatDistance(npc.Agent()->Destination(), Vec3(4, 0, -12)), 0.01f);
-        else EXPECT_LT(FlatDistance(npc.Agent()->Destination(), heading), 0.01f);
+        const Vec3 expected = c.goes ? Vec3(4, 0, -12) : heading;
+        EXPECT_LT(FlatDistance(npc.Agent()->Destination(), expected), 0.01f);
         EXPECT_EQ(World().Find("One shot audio") != nullptr, c.huh);
         // A hostile creature walks there and so faces the player anyway.
         Step(40);
@@ -244,21 +262,28 @@ TEST_F(AggressiveNpcTest, ThePlayersSoundsTurnAnIdleNeutralCreatureAndSendAHosti
 }
 
 // A noise maker draws even a neutral creature: a Smart one walks there and searches, and stays
-// neutral (a noise is no provocation).
-TEST_F(AggressiveNpcTest, ANeutralCreatureWalksToANoiseMaker) {
-    Play(ArenaNpc(R"({"intelligenceMode": "Smart", "generalParameters": {"canHear": true}})") + ", " +
-         ArenaPlayer("[0, 0, -15]", false) + R"(, {"name": "Radio", "position": [-6, 0, -6],
-            "components": [{"type": "HearAspect"}, {"type": "AudioSource", "fields": {"playOnAwake": false}}]})");
-    AdvancedAiEnemy& npc = Ai();
-    Step(3);
-    Sound("Radio", 0.5f);
-    Step(2);
-    EXPECT_TRUE(npc.gosearch);
-    EXPECT_EQ(npc.lastTargetPos, Vec3(-6, 0, -6));
-    ASSERT_TRUE(StepUntil([&] { return !npc.gosearch; }, 600));
-    EXPECT_LT(FlatDistance(Object("Monster").GetTransform().Position(), Vec3(-6, 0, -6)), 1.5f);
-    EXPECT_TRUE(npc.isNpc);
-    EXPECT_EQ(npc.Situation(), "Neutral");
+// neutral (a noise is no provocation). While it idles, the player's own sound ends its hearing
+// with the turn toward the player, so a noise maker sounding at the same time goes unheard.
+TEST_F(AggressiveNpcTest, ANeutralCreatureWalksToANoiseMakerUnlessThePlayersOwnSoundTurnsIt) {
+    for (const bool playerSounds : {false, true}) {
+        SCOPED_TRACE(playerSounds ? "the player's own source plays too" : "only the noise maker");
+        runtime.reset();
+        Play(ArenaNpc(R"({"intelligenceMode": "Smart", "generalParameters": {"canHear": true}})") + ", " +
+             ArenaPlayer("[0, 0, -15]", false) + R"(, {"name": "Radio", "position": [-6, 0, -6],
+                "components": [{"type": "HearAspect"}, {"type": "AudioSource", "fields": {"playOnAwake": false}}]})");
+        AdvancedAiEnemy& npc = Ai();
+        Step(3);
+        if (playerSounds) Sound("Player", 0.5f);
+        Sound("Radio", 0.5f);
+        Step(2);
+        EXPECT_EQ(npc.gosearch, !playerSounds);
+        if (playerSounds) continue;
+        EXPECT_EQ(npc.lastTargetPos, Vec3(-6, 0, -6));
+        ASSERT_TRUE(StepUntil([&] { return !npc.gosearch; }, 600));
+        EXPECT_LT(FlatDistance(Object("Monster").GetTransform().Position(), Vec3(-6, 0, -6)), 1.5f);
+        EXPECT_TRUE(npc.isNpc);
+        EXPECT_EQ(npc.Situation(), "Neutral");
+    }
 }
 
 // AlertOnSight turns it hostile unless a got-hit clip plays, and never moves its home; AlertOnHit
@@ -309,9 +334,10 @@ TEST_F(AggressiveNpcTest, AHostileMonstersSightAlertMakesItHostile) {
     EXPECT_EQ(changes.back().substr(changes.back().find('>')), ">Pursuing:saw");
 }
 
-// The creature's per-frame step has no second-target steps: a creature on the second-target layers
-// in clear view takes the hostile AI off the player, never the aggressive NPC.
-TEST_F(AggressiveNpcTest, ItsFrameHasNoSecondTargetSteps) {
+// The creature's per-frame step has no second-target or defender steps: a creature on the
+// second-target layers in clear view takes the hostile AI off the player, and the hostile AI turns
+// toward a defender that struck it; the aggressive NPC does neither.
+TEST_F(AggressiveNpcTest, ItsFrameHasNoSecondTargetOrDefenderSteps) {
     for (const bool npc : {false, true}) {
         SCOPED_TRACE(npc ? "aggressive NPC" : "hostile AI");
         runtime.reset();
@@ -323,6 +349,16 @@ TEST_F(AggressiveNpcTest, ItsFrameHasNoSecondTargetSteps) {
         Step(3);
         EXPECT_EQ(ai.goCompanion, !npc);
         EXPECT_EQ(ai.companionGo.Get() != nullptr, !npc);
+
+
+        runtime.reset();
+        Play(Creature(npc, "{}") + ", " + ArenaPlayer("[0, 0, -30]"));
+        AdvancedAiEnemy& struck = Ai();
+        struck.dPositionn = Vec3(-8, 0, 0);
+        struck.rotateUpdateFromDefender = true;
+        Step(60);
+        EXPECT_EQ(struck.rotateUpdateFromDefender, npc);
+        EXPECT_EQ(Object("Monster").GetTransform().Forward().x < -0.8f, !npc);
     }
 }
 

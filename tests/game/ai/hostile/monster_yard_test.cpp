@@ -9,46 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/trace.h"
 #include "engine/core/world.h"
 #include "game/ai/hostile/advanced_ai_enemy.h"
-#include "tests/game/scripted_scene.h"
+#include "tests/game/ai/hostile/traced_scene.h"
 
 namespace monster_yard_test {
 namespace {
 
-constexpr const char* kScene = "MonsterYard";
-
-class MonsterYard : public scripted_scene::ScriptedScene {
+class MonsterYard : public traced_scene::TracedScene {
 protected:
-    MonsterYard() : ScriptedScene("monster-yard") {}
-
-    void Play(const std::string& script) {
-        ScriptedScene::Play(kScene, script);
-        World().Trace().Keep(true);
-    }
-
-    // The trace records of one monster, in the order they were made.
-    std::vector<gloam::TraceRecord> Trace(const std::string& monster) {
-        std::vector<gloam::TraceRecord> mine;
-        for (const gloam::TraceRecord& r : World().Trace().Records())
-            if (r.object == monster) mine.push_back(r);
-        return mine;
-    }
-    // The first record of `monster` into the situation `to` (and for `cause`, when given) at or after
-    // frame `from`.
-    std::optional<gloam::TraceRecord> First(const std::string& monster, const std::string& to,
-                                            const std::string& cause = {}, std::int64_t from = 0) {
-        for (const gloam::TraceRecord& r : Trace(monster))
-            if (r.frame >= from && r.to == to && (cause.empty() || r.cause == cause)) return r;
-        return std::nullopt;
-    }
-    // The trace of one monster as text, for failure messages.
-    std::string Told(const std::string& monster) {
-        std::string text;
-        for (const gloam::TraceRecord& r : Trace(monster)) text += gloam::TraceLog::JsonLine(r) + "\n";
-        return text;
-    }
+    MonsterYard() : TracedScene("monster-yard", "MonsterYard") {}
 
     gloam::Vec3 PlayerAt() { return World().FindWithTag("Player")->GetTransform().Position(); }
     gloam::Vec3 At(const std::string& monster) { return Object(monster).GetTransform().Position(); }
