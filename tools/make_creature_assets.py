@@ -120,6 +120,8 @@ def creature(kind, flag, wander, parts, clip, sound, distance, automatic=False):
 
 
 def flyer(kind, flag, color, wing_color, size, radius, speed, period, sound):
+    """A flying body: it climbs and sinks by up to `radius` about its spawn point, which should sit at
+    least that high above the floor."""
     body = mesh("Sphere", color, [0, 0, 0], [size * 0.6, size * 0.6, size])
     left = mesh("Cube", wing_color, [-size * 0.7, 0, 0], [size, size * 0.05, size * 0.6])
     right = mesh("Cube", wing_color, [size * 0.7, 0, 0], [size, size * 0.05, size * 0.6])
@@ -171,12 +173,12 @@ def main():
     write_wav("CreatureRat", squeak(rng))
 
     kinds = {
-        "Fly": flyer("Fly", "fly", [0.1, 0.1, 0.1, 1], [0.6, 0.6, 0.7, 1], 0.03, 1.5, 1.5, 0.05, "CreatureFly"),
-        "Butterfly_a": flyer("Butterfly_a", "butterfly_a", [0.2, 0.15, 0.1, 1], [0.9, 0.6, 0.1, 1], 0.06, 3, 0.8,
+        "Fly": flyer("Fly", "fly", [0.1, 0.1, 0.1, 1], [0.6, 0.6, 0.7, 1], 0.03, 1.0, 1.5, 0.05, "CreatureFly"),
+        "Butterfly_a": flyer("Butterfly_a", "butterfly_a", [0.2, 0.15, 0.1, 1], [0.9, 0.6, 0.1, 1], 0.06, 1.5, 0.8,
                              0.3, "CreatureButterfly"),
-        "Butterfly_b": flyer("Butterfly_b", "butterfly_b", [0.2, 0.15, 0.1, 1], [0.3, 0.5, 0.95, 1], 0.06, 3, 0.8,
+        "Butterfly_b": flyer("Butterfly_b", "butterfly_b", [0.2, 0.15, 0.1, 1], [0.3, 0.5, 0.95, 1], 0.06, 1.5, 0.8,
                              0.35, "CreatureButterfly"),
-        "Dragonfly": flyer("Dragonfly", "dragonfly", [0.1, 0.35, 0.3, 1], [0.7, 0.85, 0.9, 1], 0.08, 5, 2.5, 0.08,
+        "Dragonfly": flyer("Dragonfly", "dragonfly", [0.1, 0.35, 0.3, 1], [0.7, 0.85, 0.9, 1], 0.08, 2, 2.5, 0.08,
                            "CreatureDragonfly"),
         "Spider": crawler("Spider", "spider", [0.08, 0.07, 0.06, 1], 0.06, 2, 0.6, 0.2, "CreatureSpider", False),
         "Cricket": crawler("Cricket", "cricket", [0.25, 0.3, 0.1, 1], 0.04, 1.5, 0.4, 0.6, "CreatureCricket", True),

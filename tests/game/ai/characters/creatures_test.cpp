@@ -372,33 +372,37 @@ TEST_F(ShadowBoxTest, PlayerHidesInsideUntilLeavingAndAnEnemyInsideSeesThem) {
     EXPECT_FALSE(marker->detectable) << "a new visit hides again";
 }
 
-// The player walking 1 m into a box 0.5 m ahead of its capsule, and the velocity the box is given.
+// The player's capsule moved once into a box, and the velocity the box is given. A grounded walk
+// carries the stick-to-ground speed (10 m/s down beside 2.5 m/s ahead) and still pushes; landing on
+// the box's top does not.
 TEST_F(CreaturesTest, PlayerPushesLooseBodiesOnly) {
     struct Case {
         const char* what;
+        Vec3 from;
+        Vec3 move;
         bool hasBody;
         bool kinematic;
-        float downward;  ///< vertical part of the walk
-        bool pushed;
+        float pushedZ;  ///< the box's velocity along the walk afterwards
     };
     const Case cases[] = {
-        {"loose box", true, false, 0.0f, true},
-        {"slightly down", true, false, -0.2f, true},
-        {"steeply down", true, false, -0.6f, false},
-        {"kinematic box", true, true, 0.0f, false},
-        {"static box", false, false, 0.0f, false},
+        {"level walk into its flank", {0, 1, 0}, {0, 0, 1}, true, false, 2.0f},
+        {"grounded walk into its flank", {0, 1, 0}, {0, -0.4f, 0.1f}, true, false, 2.0f},
+        {"landing on its top", {0, 2.6f, 1}, {0, -1, 0.1f}, true, false, 0.0f},
+        {"kinematic box", {0, 1, 0}, {0, 0, 1}, true, true, 0.0f},
+        {"static box", {0, 1, 0}, {0, 0, 1}, false, false, 0.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         runtime.reset();
         StartArena();
-        gloam::SceneObject& player = Player({0, 1.0f, 0});
+        gloam::SceneObject& player = Player(c.from);
         auto& capsule = player.AddComponent<gloam::CharacterController>();
         capsule.radius = 0.3f;
         capsule.height = 1.0f;
         player.AddComponent<FPSInteraction>();
-        gloam::SceneObject& box = Make("Box", {0, 1.0f, 1.0f});
-        box.AddComponent<gloam::BoxCollider>().size = {1, 4, 0.4f};
+        Make("Floor", {0, 0, 0}).AddComponent<gloam::BoxCollider>().size = {10, 1, 10};  // its top at 0.5 m
+        gloam::SceneObject& box = Make("Box", {0, 1, 1});
+        box.AddComponent<gloam::BoxCollider>().size = {1, 1, 1};
         gloam::PhysicsBody* body = nullptr;
         if (c.hasBody) {
             body = &box.AddComponent<gloam::PhysicsBody>();
@@ -406,12 +410,11 @@ TEST_F(CreaturesTest, PlayerPushesLooseBodiesOnly) {
             body->isKinematic = c.kinematic;
         }
         Steps(1);
-        const Vec3 walk = glm::normalize(Vec3(0, c.downward, 1)) * 1.0f;
-        capsule.Move(walk);
-        ASSERT_TRUE(body || !c.pushed);
+        // Several small moves, as frames make them, until the capsule meets the box.
+        for (int i = 0; i < 40; ++i) capsule.Move(c.move * 0.1f);
+        ASSERT_TRUE(body || c.pushedZ == 0.0f);
         if (body) {
-            const Vec3 expected = c.pushed ? Vec3(walk.x * 2, 0, walk.z * 2) : Vec3(0);
-            EXPECT_NEAR(body->velocity.z, expected.z, 1e-4f);
+            EXPECT_NEAR(body->velocity.z, c.pushedZ, 1e-4f);
             EXPECT_EQ(body->velocity.y, 0.0f);
         }
     }
