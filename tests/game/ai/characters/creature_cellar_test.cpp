@@ -104,7 +104,7 @@ TEST_F(CreatureCellar, ACompanionInThePlayersGasDoesNothing) {
 }
 
 // Backing into the enemy's room: the enemy, coming up its round toward the hub, sees the player,
-// chases faster than it wanders, and its catch volume plays the death and reports it once.
+// chases it, and its catch volume plays the death and reports it once.
 TEST_F(CreatureCellar, TheEnemySeesChasesAndCatchesThePlayer) {
     Play("CreatureCellar", "creature_cellar_enemy_input.json");
     World().Trace().Keep(true);
