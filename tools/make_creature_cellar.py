@@ -5,7 +5,7 @@ twins), and the benchmark's crowded level content/scenes/WorstLevel.json.
 
 The cellar is a hub with a wing in each direction, each reached by strafing from the start (W, A, S,
 D, the player facing +z):
-  north  the creature corridor: spawners 44 m up, the loose boxes at its side
+  north  the creature corridor: spawners 44 m up, the loose boxes at its side (W and A, then W)
   east   the spikes lane
   west   the gas room, crossed first by a companion stand-in
   south  the simple enemy's room, its catch volume carried on the enemy

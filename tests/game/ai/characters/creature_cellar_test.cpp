@@ -153,6 +153,17 @@ TEST_F(CreatureCellar, CreaturesComeNearThePlayerAndAreRecalledWhenTheyLeave) {
     }
 }
 
+// Up the side of the corridor into the first loose box: the player's push slides it ahead, into the
+// second, while the third, out of the way, stays where it stood.
+TEST_F(CreatureCellar, ThePlayerPushesALooseBoxAhead) {
+    Play("CreatureCellar", "creature_cellar_push_input.json");
+    RunTo(7.0);
+    EXPECT_GT(At("Loose Box 0").z, 12.0f) << "the first box was not pushed from z = 10";
+    EXPECT_NEAR(At("Loose Box 0").x, -2.5f, 0.3f);
+    EXPECT_NEAR(At("Loose Box 2").z, 18.0f, 0.01f);
+    EXPECT_GT(At("Player").z, 10.0f);
+}
+
 // The monster stands looking over the shadow room. Inside the shadow box the player, in its sight,
 // is not seen; with the box switched off the same walk is.
 TEST_F(CreatureCellar, AMonsterDoesNotSeeThePlayerInTheShadowBox) {
