@@ -284,8 +284,11 @@ TEST_F(RatTest, MoodsSetWanderMoveSpeedAndClip) {
         EXPECT_EQ(r.wander->Enabled(), c.moves);
         EXPECT_EQ(r.rat->moveSpeed, c.speed);
         EXPECT_TRUE(r.clips->IsPlaying(c.clip));
-        for (const char* other : {"idle", "walk", "run"})
-            if (std::string(other) != c.clip) EXPECT_FALSE(r.clips->IsPlaying(other)) << other;
+        for (const char* other : {"idle", "walk", "run"}) {
+            if (std::string(other) != c.clip) {
+                EXPECT_FALSE(r.clips->IsPlaying(other)) << other;
+            }
+        }
     }
 }
 
