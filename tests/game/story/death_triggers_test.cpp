@@ -3,6 +3,7 @@
 // walks out.
 
 #include <algorithm>
+#include <string_view>
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/type_registry.h"
@@ -183,7 +184,7 @@ TEST_F(DeathTriggers, TheKillerLosesItsAiItsAgentAndForSomeItsSound) {
         gloam::FieldList fields;
         trigger.Describe(fields);
         for (auto& [name, field] : fields.entries)
-            if (name == c.npcField) field.SetRef(npc.GetHandle());
+            if (std::string_view(name) == c.npcField) field.SetRef(npc.GetHandle());
         MoveIn(Visitor("Player"), 2);
         EXPECT_FALSE(ai->Enabled());
         EXPECT_FALSE(agent.Enabled());
