@@ -91,7 +91,9 @@ void AdvancedAiEnemy::GoRanged() {
     }
     // The aggressive NPC keeps no ranged switch: every shooting step starts a routine of its own.
     if (!IsAggressiveNpc() && (!rangedAttacksSwitch || isHit)) return;
-    DestroyIdleMuzzleEffect();
+    // Nor does it clear a plain muzzle effect here: its shots overlap, and the effect of one shot
+    // would go at the next physics step.
+    if (!IsAggressiveNpc()) DestroyIdleMuzzleEffect();
     if (!IsAggressiveNpc()) rangedAttacksSwitch = false;
     if (rangedAttack.canReload) {
         if (reloadCount >= rangedAttack.reloadInterval) {

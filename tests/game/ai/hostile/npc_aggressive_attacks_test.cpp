@@ -83,6 +83,28 @@ TEST_F(NpcAggressiveAttacks, TheAggressiveNpcStartsAShotOrAReloadAtEveryShooting
     }
 }
 
+// A shooting step of the hostile AI clears a muzzle effect without particles before its shot; the
+// aggressive NPC's shooting steps leave it, so the effect of a shot under way is not cut short by
+// the next step.
+TEST_F(NpcAggressiveAttacks, OnlyTheHostileAisShootingStepClearsAPlainMuzzleEffect) {
+    const struct {
+        Kind kind;
+        bool kept;
+    } cases[] = {{kHostile, false}, {kAggressive, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind.name);
+        runtime.reset();
+        PlayKind(c.kind, R"("rangedAttack": {"projectileDelay": 5})", {0, 0, -30});
+        AdvancedAiEnemy& ai = Ai();
+        gloam::SceneObject& flash = World().CreateObject("Flash");
+        ai.projfx = flash;
+        ai.GoRanged();
+        Step();
+        EXPECT_EQ(World().Find("Flash") != nullptr, c.kept);
+        EXPECT_TRUE(ai.IsRoutineRunning("RangedDelay")) << "the step still starts its shot";
+    }
+}
+
 // The aggressive NPC starts a blow within twice its arrival distance (1 m by default) of its target,
 // whatever mainTarget says; it never measures a second target.
 TEST_F(NpcAggressiveAttacks, TheAggressiveNpcStartsABlowByItsDistanceToTheTarget) {
