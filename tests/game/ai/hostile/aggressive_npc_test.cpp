@@ -249,8 +249,8 @@ TEST_F(AggressiveNpcTest, ThePlayersSoundsTurnAnIdleNeutralCreatureAndSendAHosti
         Sound(c.where, 1.0f);
         Step(3);
         EXPECT_EQ(npc.gosearch, c.goes);
-        if (c.goes) EXPECT_LT(FlatDistance(npc.Agent()->Destination(), Vec3(4, 0, -12)), 0.01f);
-        else EXPECT_LT(FlatDistance(npc.Agent()->Destination(), heading), 0.01f);
+        const Vec3 expected = c.goes ? Vec3(4, 0, -12) : heading;
+        EXPECT_LT(FlatDistance(npc.Agent()->Destination(), expected), 0.01f);
         EXPECT_EQ(World().Find("One shot audio") != nullptr, c.huh);
         // A hostile creature walks there and so faces the player anyway.
         Step(40);
