@@ -183,7 +183,7 @@ TEST_F(DeathTriggers, TheKillerLosesItsAiItsAgentAndForSomeItsSound) {
         gloam::FieldList fields;
         trigger.Describe(fields);
         for (auto& [name, field] : fields.entries)
-            if (name == c.npcField) field.SetRef(npc.GetHandle());
+            if (std::string_view(name) == c.npcField) field.SetRef(npc.GetHandle());
         MoveIn(Visitor("Player"), 2);
         EXPECT_FALSE(ai->Enabled());
         EXPECT_FALSE(agent.Enabled());
