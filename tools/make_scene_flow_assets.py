@@ -57,7 +57,7 @@ def pictures():
     write_png("HintPanel", 450, 70, rounded_panel(450, 70, 10, (0.02, 0.02, 0.03, 0.78), (0.75, 0.7, 0.55, 0.85)))
     write_png("ChapterCard", 160, 96, rounded_panel(160, 96, 8, (0.08, 0.07, 0.06, 0.9), (0.85, 0.75, 0.5, 0.95)))
     write_png("ChapterCardLocked", 160, 96, locked_card)
-    write_png("PausePanel", 192, 256, rounded_panel(192, 256, 12, (0.03, 0.03, 0.04, 0.88), (0.7, 0.65, 0.5, 0.9)))
+    write_png("PausePanel", 192, 256, rounded_panel(192, 256, 12, (0.03, 0.03, 0.04, 1.0), (0.7, 0.65, 0.5, 0.9)))
     write_png("MenuButton", 128, 40, rounded_panel(128, 40, 6, (0.12, 0.11, 0.1, 0.92), (0.8, 0.72, 0.5, 0.95)))
     write_png("MenuButtonHover", 128, 40, rounded_panel(128, 40, 6, (0.3, 0.26, 0.18, 0.95), (1.0, 0.9, 0.6, 1.0)))
 

@@ -118,6 +118,9 @@ void PauseMenuTwo::Describe(gloam::Schema& s) {
 void PauseMenuTwo::OnFrame() {
     if (!gloam::Input::GetButtonDown("Exit") && !gloam::Input::TouchButtonPressed("PauseMenuButton")) return;
     if (!menu) {
+        // A game already stopped by something else (the pause screen, an open ad) keeps its own way
+        // out: opened on top, this menu's close would set the game running under it.
+        if (gloam::Time::TimeScale() == 0.0f) return;
         menu = true;
         menu_on();
         return;

@@ -49,7 +49,8 @@ private:
 };
 
 // Opened and closed with the "Exit" button (Escape) or the touch button "PauseMenuButton". Open, it
-// blurs the camera, pauses all audio, shows its backdrop and hides the play-time controls.
+// blurs the camera, pauses all audio, shows its backdrop and hides the play-time controls. It does not
+// open over a game that something else already stopped (time scale 0: the pause screen, an open ad).
 class PauseMenuTwo : public ImmediatePauseMenu {
 public:
     gloam::Ref<gloam::SceneObject> MainCamera;      ///< carries the Blur effect

@@ -86,6 +86,11 @@ void UIPauseMenuScreen::OnCreate() {
 }
 
 void UIPauseMenuScreen::Show() {
+    // Shut while the game is stopped by something else (the immediate-mode pause menu, an open ad),
+    // the screen stays shut: its close would set the game running under that pause. Open, Show only
+    // goes back to the main page.
+    const gloam::SceneObject* page = content.Get();
+    if (gloam::Time::TimeScale() == 0.0f && !(page && page->ActiveSelf())) return;
     SetButtonActive(hudButton, false);
     SetGamePaused(true);
     SetActiveIfAny(content.Get(), true);

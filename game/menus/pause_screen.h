@@ -23,7 +23,8 @@ struct QualityButton {
 // back to the chapter select, unpaused. Each main-page button holds its handler only while the main
 // page is shown, so opening and closing the screen any number of times leaves exactly one on each.
 // The settings page's quality buttons show the current level highlighted; choosing one moves the
-// highlight and selects its quality level.
+// highlight and selects its quality level. While shut it does not open over a game that something else
+// already stopped (time scale 0: the immediate-mode pause menu, an open ad).
 class UIPauseMenuScreen : public gloam::Component {
 public:
     static constexpr const char* kQuitScene = "ChapterSelect";

@@ -477,6 +477,8 @@ protected:
     float MeleeDamage(std::int32_t index) const;
     gloam::Ref<gloam::AudioClip> MeleeSound(std::int32_t index) const;
     void StrikeQuarry(float amount, bool inReach, bool withoutClips);
+    bool QuarryWithinReach() const;
+    void LeaveActivityRange(bool idleNow);
     void PlayDetectionSound();
     void FireProjectile();
     gloam::Vec3 PickRetreatPoint();

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <string>
 
+#include <glm/geometric.hpp>
+
 #include "engine/animation/clip_player.h"
 #include "engine/assets/content.h"
 #include "engine/audio/audio_source.h"
@@ -131,9 +133,8 @@ gloam::Routine AdvancedAiEnemy::MeleeDelay() {
         }
         PlayDetectionSound();
         co_await gloam::Seconds(m.damageDelay);
-        // Judged by the straight-line distance of this frame: a quarry that stepped back is missed.
-        StrikeQuarry(MeleeDamage(chosenMelee), (mainTarget || IsAggressiveNpc() ? dist : dist2) <= navigationRanges.arrivalDistance,
-                     false);
+        // Judged where the quarry stands now: one that stepped back is missed.
+        StrikeQuarry(MeleeDamage(chosenMelee), QuarryWithinReach(), false);
     } else {
         if (audio) {
             if (!sounds.meleeAttackSfx.empty()) {
@@ -146,14 +147,23 @@ gloam::Routine AdvancedAiEnemy::MeleeDelay() {
             }
         }
         PlayDetectionSound();
-        // No wind-up: the blow lands at once if the path to the quarry is short enough.
-        const gloam::NavAgent* agent = Agent();
-        const bool near = agent && agent->RemainingDistance() <= navigationRanges.arrivalDistance;
+        // No wind-up: the blow lands at once if the quarry is within reach.
         const int entry = AiClips::RandomIndex(m.damageAmount.size());
-        StrikeQuarry(MeleeDamage(entry), near, true);
+        StrikeQuarry(MeleeDamage(entry), QuarryWithinReach(), true);
     }
     co_await gloam::Seconds(gloam::Random::Range(m.attackIntervalMin, m.attackIntervalMax));
     meleeAttacksSwitch = true;
+}
+
+// The reach of a blow is measured across the floor: the agent stops arrivalDistance away from the
+// quarry on the ground, and the quarry's origin may stand higher than the AI's (the player's is about
+// a metre up), which the straight-line distance would count as out of reach.
+bool AdvancedAiEnemy::QuarryWithinReach() const {
+    const gloam::Transform* quarry = Quarry();
+    if (!quarry) return false;
+    gloam::Vec3 across = quarry->Position() - GetTransform().Position();
+    across.y = 0.0f;
+    return glm::length(across) <= navigationRanges.arrivalDistance;
 }
 
 // The player takes the named damage message; a second target that is an AI (or any second target,

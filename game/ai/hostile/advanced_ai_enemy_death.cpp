@@ -60,6 +60,9 @@ void AdvancedAiEnemy::GoDeath() {
         gloam::Instantiate(generalParameters.deathEffect, t.Position(), gloam::kIdentity);
     if (!sounds.dieSfx.empty()) {
         AiClips::PlayAtPoint(AiClips::RandomSound(sounds.dieSfx), t.Position(), soundsVolume.dieVolume);
+        // A looping sound (the chase) would hold a corpse that is to disappear for good: it waits for
+        // the source to fall silent. Without looping it ends with its clip.
+        if (gloam::AudioSource* audio = Audio()) audio->loop = false;
     } else if (gloam::AudioSource* audio = Audio()) {
         audio->Stop();
     }

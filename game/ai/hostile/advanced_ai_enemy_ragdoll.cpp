@@ -3,6 +3,8 @@
 
 #include "engine/animation/clip_player.h"
 #include "engine/assets/content.h"
+#include "engine/assets/json_document.h"
+#include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
@@ -21,7 +23,10 @@ constexpr float kAggressiveDeathBlend = 0.3f;
 // "DeathAnimation", in step with physics, and goes only after it (DestroyRagdoll).
 void AdvancedAiEnemy::GoRagdoll() {
     gloam::SceneObject* ragdoll = SpawnRagdoll();
-    if (!ragdoll) return;
+    if (!ragdoll) {
+        BecomeCorpse();
+        return;
+    }
     auto* player = ragdoll->GetComponent<gloam::ClipPlayer>();
     if (!player) player = &ragdoll->AddComponent<gloam::ClipPlayer>();
     // The death calls this only with death clips; without, the ragdoll simply falls.
@@ -43,17 +48,27 @@ void AdvancedAiEnemy::GoRagdoll() {
 
 void AdvancedAiEnemy::GoRagdollDirect() {
     if (gloam::SceneObject* ragdoll = SpawnRagdoll()) FinishRagdoll(*ragdoll);
+    else BecomeCorpse();
 }
 
-// Where the AI stands, as it is turned and as large as it is. Nothing when the template is missing
-// (the AI stays as it was; the death has already warned about a missing ragdollPrefab).
+// Where the AI stands, as it is turned and as large as it is. Nothing when there is no template (the
+// death has already warned about it) or the template does not load: then one error names the AI,
+// the template and what is wrong with it, and the AI dies as a corpse instead.
 gloam::SceneObject* AdvancedAiEnemy::SpawnRagdoll() {
     const gloam::TemplateRef& prefab = generalParameters.ragdollPrefab;
     if (prefab.Empty()) return nullptr;
     const gloam::Transform& t = GetTransform();
-    gloam::SceneObject* ragdoll = gloam::Instantiate(prefab, t.Position(), t.Rotation());
-    if (ragdoll) ragdoll->GetTransform().SetLocalScale(t.LocalScale());
-    return ragdoll;
+    try {
+        gloam::Content* content = GetWorld().GetSystem<gloam::Content>();
+        if (!content) throw gloam::ContentError("the running world has no content folder");
+        gloam::SceneObject& ragdoll = content->InstantiateOrThrow(prefab.name, t.Position(), t.Rotation());
+        ragdoll.GetTransform().SetLocalScale(t.LocalScale());
+        return &ragdoll;
+    } catch (const gloam::ContentError& e) {
+        gloam::Log::Error("The ragdoll template \"" + prefab.name + "\" of AI " + Owner().Name() +
+                          " did not load, so it dies as a corpse: " + e.what());
+        return nullptr;
+    }
 }
 
 void AdvancedAiEnemy::FinishRagdoll(gloam::SceneObject& ragdoll) {

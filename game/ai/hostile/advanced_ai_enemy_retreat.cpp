@@ -140,6 +140,11 @@ void AdvancedAiEnemy::RetreatArrival() {
     SetPerceiving(true);
     NoteCause("recovered");
     if (a.retreatArrivalAnim.empty()) GoIdle();
+    // The sphere was off while the target left it, so no leave report came: a target beyond the
+    // activity range is treated as one that just left it. The arrival clip ends before the idling.
+    const gloam::Transform* target = Target();
+    if (target && glm::distance(target->Position(), GetTransform().Position()) > navigationRanges.goIdleRadius)
+        LeaveActivityRange(a.retreatArrivalAnim.empty());
 }
 
 void AdvancedAiEnemy::EndOfArrivalClip() {

@@ -55,12 +55,18 @@ void AdvancedAiEnemy::TriggerExit() {
     gloam::Transform* target = Target();
     const gloam::Collider* reported = other.Get();
     if (!target || !reported || &reported->GetTransform() != target) return;
+    LeaveActivityRange(true);
+    RecordSituation();
+}
+
+// The target is out of the activity range: the AI stops where it is and idles, now or, when
+// `idleNow` is false, once a clip it is playing has ended (the retreat arrival's clip).
+void AdvancedAiEnemy::LeaveActivityRange(bool idleNow) {
     isExited = true;
     NoteCause("left");
-    GoIdle();
+    if (idleNow) GoIdle();
     if (gloam::NavAgent* agent = Agent()) agent->Stop();
     wanderingSwitch = true;
-    RecordSituation();
 }
 
 void AdvancedAiEnemy::SightReaction() {

@@ -254,6 +254,29 @@ TEST_F(PauseMenuTwoTest, ThePagesLeadToTheVideoPageWhoseButtonsSetQualityAndRequ
     EXPECT_EQ(Labels(), std::vector<std::string>{});
 }
 
+TEST_F(PauseMenuTwoTest, AnOpenPauseKeepsTheOtherWayShutSoItsCloseCannotRunTheGameUnderIt) {
+    UIPauseMenuScreen& screen = Screen();
+    screen.hudButton->Press();
+    PressEscape();
+    EXPECT_FALSE(menu->menu);
+    PressEscape();
+    EXPECT_FALSE(menu->menu);
+    EXPECT_TRUE(Paused());
+    EXPECT_TRUE(screen.content->ActiveSelf());
+    screen.continueButton->Press();
+    Step();
+    EXPECT_TRUE(Running());
+
+    PressEscape();
+    ASSERT_TRUE(Open());
+    screen.Show();
+    EXPECT_FALSE(screen.content->ActiveSelf());
+    EXPECT_EQ(Handlers(screen.continueButton), 0u);
+    PressEscape();
+    EXPECT_TRUE(Closed());
+    EXPECT_TRUE(Running());
+}
+
 TEST_F(PauseMenuTwoTest, QuitLoadsItsSceneUnpausedWithoutAReport) {
     PressEscape();
     ClickGui(" Quit");

@@ -20,6 +20,14 @@ namespace {
 
 using gloam::Vec3;
 
+// Answers the hit a blow without clips sends a second target.
+class HitRecorder : public gloam::Component {
+public:
+    std::vector<float> hits;
+    void Describe(gloam::Schema& s) override { s.Message("GotHit", &HitRecorder::GotHit); }
+    void GotHit(float amount) { hits.push_back(amount); }
+};
+
 class HostileAttacks : public AttackArena {
 protected:
     // A melee monster that never moves, with a small activity range (3 m), so a player who steps
@@ -81,7 +89,8 @@ TEST_F(HostileAttacks, ABlowStartsWithinItsStartingRange) {
 }
 
 // The blow lands damageDelay (1 s) after it starts, and only if the player is then still within the
-// arrival distance (1.5 m); the next blow starts the drawn interval after the damage step.
+// arrival distance (1.5 m) across the floor, however much higher its origin stands; the next blow
+// starts the drawn interval after the damage step.
 TEST_F(HostileAttacks, ABlowLandsOnlyOnAPlayerStillWithinReachAfterTheDamageDelay) {
     const struct {
         const char* name;
@@ -90,6 +99,7 @@ TEST_F(HostileAttacks, ABlowLandsOnlyOnAPlayerStillWithinReachAfterTheDamageDela
     } cases[] = {
         {"stays at 1.2 m", {0, 0, 1.2f}, true},
         {"steps back to 1.4 m", {0, 0, 1.4f}, true},
+        {"at 1.4 m with its origin a metre up (1.7 m in a straight line)", {0, 0.98f, 1.4f}, true},
         {"steps out of reach to 3.5 m", {0, 0, 3.5f}, false},
     };
     for (const auto& c : cases) {
@@ -179,24 +189,34 @@ TEST_F(HostileAttacks, EachBlowDealsTheDamageAndSoundPairedWithItsClip) {
 
 // A blow on a second target that carries an AI controller tells it where the blow came from and
 // hits it ("GotHit"); any other second target takes the named damage message, as the player does.
+// A blow without clips hits any second target ("GotHit"). The reach is measured across the floor,
+// with clips or without: a creature on a step 0.9 m up and 1.3 m away is 1.58 m away in a straight
+// line, beyond the arrival distance of 1.5 m, and is hit.
 TEST_F(HostileAttacks, ABlowOnASecondTargetReachesItByItsKind) {
+    gloam::TypeRegistry::Global().AddComponent<HitRecorder>("HitRecorder");
     const struct {
         const char* name;
         std::string creature;
         bool isAi;
+        const char* clips;
     } cases[] = {
         {"another hostile AI", AttackMonster(R"({"generalParameters": {"canAlert": false}})", {0, 0, 1.2f}, "Rival"),
-         true},
-        {"a creature without an AI", Creature("Dog", {0, 0, 1.2f}, R"(, {"type": "DamageRecorder"})"), false},
+         true, R"(["strike"])"},
+        {"a creature without an AI", Creature("Dog", {0, 0, 1.2f}, R"(, {"type": "DamageRecorder"})"), false,
+         R"(["strike"])"},
+        {"a creature on a step", Creature("Dog", {0, 0.9f, 1.3f}, R"(, {"type": "DamageRecorder"})"), false,
+         R"(["strike"])"},
+        {"a creature on a step, a blow without clips", Creature("Dog", {0, 0.9f, 1.3f}, R"(, {"type": "HitRecorder"})"),
+         false, "[]"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         runtime.reset();
         std::string creature = c.creature;
         if (c.isAi) creature.replace(creature.find("\"position\""), 0, "\"layer\": 10, ");
-        Play(AttackMonster(R"({"navigationRanges": {"chasingSpeed": 0},
+        Play(AttackMonster(std::string(R"({"navigationRanges": {"chasingSpeed": 0},
                 "layers": {"mainTarget": 256, "viewObstruction": 512, "secondTargets": 1024},
-                "animations": {"idleAnim": ["idle"], "chasingAnim": ["run"], "meleeAttackAnim": ["strike"]},
+                "animations": {"idleAnim": ["idle"], "chasingAnim": ["run"], "meleeAttackAnim": )") + c.clips + R"(},
                 "meleeAttack": {"damageAmount": [10], "damageDelay": 0.2}})") +
              ", " + TargetPlayer({0, 0, -20}) + ", " + creature);
         AdvancedAiEnemy& ai = Ai();
@@ -207,9 +227,13 @@ TEST_F(HostileAttacks, ABlowOnASecondTargetReachesItByItsKind) {
         if (c.isAi) {
             EXPECT_EQ(Ai("Rival").generalParameters.healthPoints, 90.0f);
         } else {
-            const auto& blows = Object("Dog").GetComponent<DamageRecorder>()->blows;
-            ASSERT_EQ(blows.size(), 1u);
-            EXPECT_EQ(blows[0].amount, 10.0f);
+            gloam::SceneObject& dog = Object("Dog");
+            std::vector<float> amounts;
+            if (const auto* named = dog.GetComponent<DamageRecorder>())
+                for (const auto& blow : named->blows) amounts.push_back(blow.amount);
+            else
+                amounts = dog.GetComponent<HitRecorder>()->hits;
+            EXPECT_EQ(amounts, std::vector<float>{10.0f});
         }
         EXPECT_TRUE(Hurt().blows.empty()) << "the player is not the quarry";
     }

@@ -119,17 +119,20 @@ TEST_F(HostileDeath, ADeathLeavesItsMessagesEffectsSoundDropAndDecal) {
 }
 
 // A corpse that is to disappear goes disappearDelay (0.5 s) after its death clip (0.6 s) and the
-// sound on its source have ended, and asking again every frame meanwhile never postpones it.
+// sound on its source have ended, and asking again every frame meanwhile never postpones it. A
+// looping sound (the chase) stops looping at the death and ends with its clip.
 TEST_F(HostileDeath, ACorpseThatDisappearsGoesItsDelayAfterItsClipAndSoundEnd) {
     const struct {
         const char* name;
         bool deathClips;
         float sound;  ///< seconds the monster's source still plays when it dies (kept by a death sound)
+        bool looping;
         int minFrames, maxFrames;
     } cases[] = {
-        {"after the death clip", true, 0.0f, 54, 57},
-        {"without a death clip", false, 0.0f, 24, 27},
-        {"after a longer sound", true, 1.0f, 74, 77},
+        {"after the death clip", true, 0.0f, false, 54, 57},
+        {"without a death clip", false, 0.0f, false, 24, 27},
+        {"after a longer sound", true, 1.0f, false, 74, 77},
+        {"after a looping sound's last round", true, 1.0f, true, 74, 77},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -139,6 +142,7 @@ TEST_F(HostileDeath, ACorpseThatDisappearsGoesItsDelayAfterItsClipAndSoundEnd) {
         if (c.sound > 0.0f) {
             Ai().sounds.dieSfx = {Sound("Scream", 0.1f)};
             AiClips::PlayAsClip(AudioOf(), Sound("Gasp", c.sound), 1.0f);
+            AudioOf().loop = c.looping;
         }
         Kill();
         const int frames = FramesUntilGone("Monster", 200);

@@ -57,8 +57,9 @@ protected:
     }
 };
 
-// The brute sees the player walk up and strikes until the player dies: health falls in steps of its
-// one damage entry, and three seconds after the last blow the level starts over.
+// The brute sees the player walk up and strikes the player, who has stopped to stand still, until
+// the player dies: health falls in steps of its one damage entry, and three seconds after the last
+// blow the level starts over.
 TEST_F(MonsterArena, TheBruteKillsThePlayerAndTheLevelReloads) {
     Play("monster_arena_melee_input.json");
     const float blow = Ai("Brute").meleeAttack.damageAmount.at(0);
@@ -71,6 +72,7 @@ TEST_F(MonsterArena, TheBruteKillsThePlayerAndTheLevelReloads) {
     ASSERT_TRUE(saw) << Told("Brute");
     ASSERT_GE(health.size(), 2u);
     EXPECT_LT(saw->frame, health[1].frame) << "it saw the player before the first blow";
+    EXPECT_GT(health[1].frame * scripted_scene::kDt, 6.0) << "the first blow falls on a player standing still";
     ASSERT_TRUE(reloaded) << "the level never reloaded\n" << Told("Brute");
     EXPECT_NEAR((*reloaded - health.back().frame) * scripted_scene::kDt, 3.0, 0.1);
     EXPECT_EQ(PlayerHealthNow(), 100.0f);

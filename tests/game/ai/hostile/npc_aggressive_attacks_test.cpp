@@ -127,7 +127,7 @@ TEST_F(NpcAggressiveAttacks, TheAggressiveNpcStartsABlowByItsDistanceToTheTarget
     }
 }
 
-// A blow without clips lands at once on a quarry whose path is within reach. Set to hunt something
+// A blow without clips lands at once on a quarry within reach. Set to hunt something
 // other than the player, the hostile AI strikes nothing (there is no second target); the aggressive
 // NPC has no second targets and strikes its target. Its melee sound plays at full volume.
 TEST_F(NpcAggressiveAttacks, TheAggressiveNpcStrikesOnlyItsTargetAndAtFullVolume) {

@@ -101,6 +101,31 @@ TEST_F(RagdollDeath, TheRagdollTakesTheAisPlaceWithOrWithoutItsDeathClip) {
     }
 }
 
+// A ragdoll template that does not load (missing, or not JSON) leaves a corpse in the AI's place,
+// posed by its death clip, and one error naming the AI and the template.
+TEST_F(RagdollDeath, ARagdollTemplateThatDoesNotLoadLeavesACorpseAndOneError) {
+    content.Write("templates/Broken.json", "{\"name\": ");
+    for (const char* prefab : {"NoSuchRagdoll", "Broken"}) {
+        for (const bool withClip : {false, true}) {
+            SCOPED_TRACE(std::string(prefab) + (withClip ? ", with its death clip" : ", direct"));
+            Play(withClip, false);
+            Ai().generalParameters.ragdollPrefab.name = prefab;
+            const int before = log.Count(gloam::LogLevel::Error);
+            Ai().GoDeath();
+            Step();
+            EXPECT_EQ(log.Count(gloam::LogLevel::Error) - before, 1);
+            EXPECT_EQ(log.Count(gloam::LogLevel::Error, std::string("\"") + prefab + "\" of AI Monster"), 1);
+            ASSERT_NE(World().Find("Monster"), nullptr) << "a corpse stays";
+            gloam::SceneObject& corpse = Object("Monster");
+            EXPECT_EQ(corpse.GetComponent<gloam::Collider>(), nullptr);
+            EXPECT_EQ(corpse.GetComponent<AdvancedAiEnemy>(), nullptr);
+            EXPECT_TRUE(Object("Monster/Model").GetComponent<gloam::ClipPlayer>()->IsPlaying("die"));
+            runtime.reset();
+            log.Clear();
+        }
+    }
+}
+
 TEST_F(RagdollDeath, ARagdollThatDisappearsGoesItsDelayAfterTheDeathClip) {
     Play(true, true);
     Ai().GoDeath();
@@ -196,6 +221,19 @@ TEST_F(MonsterYardRagdoll, TheMonsterDiesIntoItsRagdollPlayingItsDeathClipWithou
     EXPECT_LT(pelvis.y, at.y + 0.6f);
     RunTo(3.5);
     EXPECT_EQ(World().Find("Monster Ragdoll"), nullptr);
+    EXPECT_EQ(Complaints(), "");
+}
+
+// Without disappearOnDeath the monster's ragdoll lies where it fell for good.
+TEST_F(MonsterYardRagdoll, TheRagdollOfAMonsterThatDoesNotDisappearStays) {
+    Play("MonsterYard", "");
+    RunTo(0.5);
+    AdvancedAiEnemy& monster = *Object("Monster").GetComponent<AdvancedAiEnemy>();
+    monster.generalParameters.ragdollifyOnDeath = true;
+    monster.generalParameters.disappearOnDeath = false;
+    monster.GoDeath();
+    RunTo(30.0);
+    EXPECT_NE(World().Find("Monster Ragdoll"), nullptr);
     EXPECT_EQ(Complaints(), "");
 }
 

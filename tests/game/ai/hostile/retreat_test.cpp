@@ -74,6 +74,56 @@ TEST_F(HostileRetreat, TheAiRetreatsAtItsHealthValueAndComesBackHealed) {
     }
 }
 
+// Its trigger sphere is off while it retreats, so a player who walks out of the activity range
+// (20 m) meanwhile sends no leave report: at the retreat point the AI finds the player beyond it and
+// goes dormant, idling now or once its arrival clip has ended. A player still within range is not
+// given up.
+TEST_F(HostileRetreat, APlayerWhoLeftTheRangeDuringTheRetreatIsGivenUpOnArrival) {
+    const struct {
+        const char* name;
+        Vec3 playerTo;
+        const char* arrivalClip;
+        bool exited;
+    } cases[] = {
+        {"the player 25 m off", {0, 0, -28}, "", true},
+        {"the player 25 m off, an arrival clip", {0, 0, -28}, "arrive", true},
+        {"the player 10 m off", {0, 0, 4}, "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        runtime.reset();
+        Play(AttackMonster(std::string(R"({"navigationRanges": {"goIdleRadius": 20},
+                "animations": {"idleAnim": ["idle"], "chasingAnim": ["run"], "retreatAnim": "flee",
+                               "retreatArrivalAnim": ")") + c.arrivalClip + R"("},
+                "generalParameters": {"canRetreat": true, "retreatDestination": "hideout"}})") +
+             R"(, {"id": "hideout", "name": "Hideout", "position": [6, 0, -4]}, )" + TargetPlayer({0, 0, 4}));
+        AdvancedAiEnemy& ai = Ai();
+        ASSERT_TRUE(StepUntil([&] { return ai.Situation() == "Pursuing"; }, 50));
+        ai.generalParameters.healthPoints = 5.0f;
+        Step();
+        ASSERT_TRUE(ai.isretreat);
+        PlayerT().SetPosition(c.playerTo);
+        ASSERT_TRUE(StepUntil([&] { return !ai.isretreat; }, 300));
+        EXPECT_EQ(ai.isExited, c.exited);
+        if (!c.exited) {
+            Step(5);
+            EXPECT_FALSE(ai.isExited) << "the player is inside the sphere again";
+            EXPECT_NE(ai.Situation(), "Dormant");
+            continue;
+        }
+        EXPECT_EQ(ai.Situation(), "Dormant");
+        EXPECT_TRUE(AgentOf().isStopped);
+        if (*c.arrivalClip) {
+            EXPECT_TRUE(Playing("arrive")) << "the arrival clip is not cut short";
+            ASSERT_TRUE(StepUntil([&] { return !Playing("arrive"); }, 50));
+            Step();
+        }
+        EXPECT_TRUE(ai.isIdle);
+        Step(20);
+        EXPECT_EQ(ai.Situation(), "Dormant");
+    }
+}
+
 // Back on its feet the AI alerts the hostile AIs within alertDistance (12 m) as a sighting does:
 // they head for the player.
 TEST_F(HostileRetreat, TheRecoveredAiAlertsItsNeighbours) {
