@@ -83,9 +83,15 @@ TEST(FrameTimings, EachStepOfTheFrameIsChargedToItsOwnPhase) {
         EXPECT_GE(mine, c.system ? napped : 0.0);
         EXPECT_LE(mine, advance);
         // The naps land in their phase: the phases that did not nap stay well under them.
-        if (!c.frame) EXPECT_LT(components, napped / 2);
-        if (!c.physics) EXPECT_LT(physics, napped / 2);
-        if (!c.system) EXPECT_LT(advance, napped / 2);
+        if (!c.frame) {
+            EXPECT_LT(components, napped / 2);
+        }
+        if (!c.physics) {
+            EXPECT_LT(physics, napped / 2);
+        }
+        if (!c.system) {
+            EXPECT_LT(advance, napped / 2);
+        }
         EXPECT_GE(timings.Total(), napped);
     }
 }
