@@ -211,7 +211,8 @@ void ClipPlayer::Advance(float dt) {
     if (states_.empty()) return;
     // The tracks are written before a clip that completes this frame is stopped, so that it leaves
     // its last pose behind.
-    std::vector<ClipState*> completed;
+    std::vector<ClipState*>& completed = completed_;
+    completed.clear();
     for (auto& owned : states_) {
         ClipState& s = *owned;
         if (!s.playing_) continue;
@@ -251,7 +252,8 @@ void ClipPlayer::Advance(float dt) {
 }
 
 void ClipPlayer::WriteTracks() {
-    std::vector<TrackLayer> layers;
+    std::vector<TrackLayer>& layers = layers_;
+    layers.clear();
     for (const auto& s : states_)
         if (s->playing_ && s->weight_ > 0.0f && s->clip && !s->clip->tracks.empty())
             layers.push_back({&s->clip->tracks, std::clamp(s->time, 0.0f, s->length), s->weight_});

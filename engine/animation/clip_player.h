@@ -108,6 +108,9 @@ private:
     std::deque<Queued> queue_;
     std::set<std::string, std::less<>> warned_;
     TrackWriter writer_;
+    // Scratch lists of Advance and WriteTracks, kept so that a frame reuses their storage.
+    std::vector<ClipState*> completed_;
+    std::vector<TrackLayer> layers_;
     bool registered_ = false;
     friend class AnimationSystem;
 };

@@ -140,7 +140,7 @@ void NavAgent::StandIfWithinReach() {
     const Vec3 pos = V(ag->npos);
     // A path is never shorter than the straight line, so most requests end here.
     if (glm::length(targetPoint_ - pos) > stoppingDistance) return;
-    NavPath path;
+    NavPath& path = reachPath_;
     if (!system_->CalculatePath(pos, targetPoint_, areaMask, path) || path.corners.empty()) return;
     const float length = path.Length();
     if (length > stoppingDistance) return;

@@ -360,7 +360,9 @@ bool NavigationSystem::SamplePosition(Vec3 source, NavMeshHit& hit, float maxDis
 }
 
 bool NavigationSystem::CalculatePath(Vec3 from, Vec3 to, int areaMask, NavPath& path) const {
-    path = {};
+    // Emptied in place, so that a caller who passes the same path again reuses its storage.
+    path.status = NavPathStatus::Invalid;
+    path.corners.clear();
     if (!query_) return false;
     const dtQueryFilter filter = MakeFilter(areaMask);
     const float a[3] = {from.x, from.y, from.z}, b[3] = {to.x, to.y, to.z};

@@ -185,6 +185,7 @@ private:
     Vec3 requestedFrom_{0.0f}; ///< the destination as given for the last request
     int requestedMask_ = 0;    ///< the area mask of the last request
     Vec3 pathEnd_{0.0f};       ///< where the path ends (short of targetPoint_ when partial)
+    NavPath reachPath_;        ///< StandIfWithinReach's scratch path, kept so that a frame reuses its storage
     float remaining_ = std::numeric_limits<float>::infinity();
     Vec3 velocity_{0.0f};
     Vec3 placed_{0.0f};        ///< where the agent last put its object

@@ -65,6 +65,11 @@ Ray Camera::ScreenPointToRay(Vec2 p, int screenWidth, int screenHeight) const {
 Camera* Camera::Main() {
     World* world = World::CurrentOrNull();
     if (!world) return nullptr;
+    // The first tagged object's first camera is nearly always the one, and looking at it alone
+    // builds no list; the full search runs only when it is not live.
+    SceneObject* first = world->FindWithTag("MainCamera");
+    if (!first) return nullptr;
+    if (Camera* c = first->GetComponent<Camera>(); c && c->IsLive()) return c;
     for (SceneObject* o : world->FindAllWithTag("MainCamera"))
         for (Camera* c : o->GetComponents<Camera>())
             if (c->IsLive()) return c;

@@ -41,8 +41,9 @@ void UiSystem::RemoveCanvas(const Canvas& canvas) {
     std::erase_if(canvases_, [&](const Ref<Canvas>& c) { return !c || c.Get() == &canvas; });
 }
 
-std::vector<Canvas*> UiSystem::Canvases() const {
-    std::vector<Canvas*> out;
+const std::vector<Canvas*>& UiSystem::Canvases() const {
+    std::vector<Canvas*>& out = liveCanvases_;
+    out.clear();
     for (const Ref<Canvas>& ref : canvases_) {
         Canvas* c = ref.Get();
         if (!c || !c->IsLive()) continue;
@@ -90,7 +91,7 @@ void UiSystem::Collect(Canvas& canvas, std::vector<Placed>& graphics, std::vecto
 
 Graphic* UiSystem::Raycast(Vec2 screen) const {
     Graphic* top = nullptr;
-    std::vector<Placed> graphics;
+    std::vector<Placed>& graphics = graphics_;
     for (Canvas* canvas : Canvases()) {
         graphics.clear();
         Collect(*canvas, graphics, nullptr);
@@ -102,8 +103,8 @@ Graphic* UiSystem::Raycast(Vec2 screen) const {
 }
 
 void UiSystem::Draw(Gui& gui) const {
-    std::vector<Placed> graphics;
-    std::vector<Selectable*> selectables;
+    std::vector<Placed>& graphics = graphics_;
+    std::vector<Selectable*>& selectables = selectables_;
     const float height = static_cast<float>(gui.ScreenHeight());
     for (Canvas* canvas : Canvases()) {
         graphics.clear();

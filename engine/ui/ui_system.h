@@ -23,8 +23,9 @@ public:
     void SceneLoaded() override;
 
     // Live canvases that are no other canvas's children, bottom first (equal sort orders in the
-    // order they went live).
-    std::vector<Canvas*> Canvases() const;
+    // order they went live). The list is the system's own, refilled on each call, so a frame
+    // allocates nothing; it is valid until the next call.
+    const std::vector<Canvas*>& Canvases() const;
     // Canvases report themselves when they go live and when they stop, so that no frame has to
     // search the scene for them.
     void AddCanvas(Canvas& canvas);
@@ -49,6 +50,11 @@ private:
 
     World& world_;
     std::vector<Ref<Canvas>> canvases_;
+    // Scratch lists of Canvases, Raycast and Draw, kept so that their storage is reused frame
+    // after frame.
+    mutable std::vector<Canvas*> liveCanvases_;
+    mutable std::vector<Placed> graphics_;
+    mutable std::vector<Selectable*> selectables_;
     std::vector<Ref<SceneObject>> hovered_;  ///< the object under the pointer and its ancestors
     Ref<SceneObject> pressed_;               ///< got the press (a down handler, else a click handler)
     Ref<SceneObject> clickTarget_;
