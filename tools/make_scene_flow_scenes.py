@@ -17,8 +17,8 @@ CHAPTERS = [
     ("III. The Yard", "MonsterYard", 3),
     ("IV. The Room", "PlayerRoom", 4),
     ("V. The Dark Room", "PlayerRoomNVD", 5),
-    ("VI. The Catacombs", None, 6),
-    ("VII. The Swamp", None, 6),
+    ("VI. The Arena", "MonsterArena", 3),
+    ("VII. The Cellar", "CreatureCellar", 6),
     ("VIII. The Caves", None, 6),
 ]
 
