@@ -29,6 +29,25 @@ void AdsProvider::Describe(gloam::Schema& s) {
     s.Field("currentSmartIndex", currentSmartIndex);
 }
 
+void AdsProvider::ShowSmartChainEntry(const std::string& ID, bool& smartShowing) {
+    smartShowing = true;
+    if (SmartAdChain.empty()) return;
+    if (currentSmartIndex < 0 || currentSmartIndex >= static_cast<std::int32_t>(SmartAdChain.size()))
+        currentSmartIndex = 0;
+    switch (SmartAdChain[static_cast<std::size_t>(currentSmartIndex)]) {
+        case CorvaneFramework::AnalyticAdType::INTERSTITIAL: ShowInter(ID); break;
+        case CorvaneFramework::AnalyticAdType::REWARDED: ShowRewarded(ID, {}, {}); break;
+        case CorvaneFramework::AnalyticAdType::BANNER: break;
+    }
+}
+
+void AdsProvider::AdvanceSmartChain(bool& smartShowing) {
+    if (!smartShowing) return;
+    smartShowing = false;
+    if (SmartAdChain.empty()) return;
+    if (++currentSmartIndex >= static_cast<std::int32_t>(SmartAdChain.size())) currentSmartIndex = 0;
+}
+
 bool AdsProvider::IsOn(const gloam::Ref<CorvaneFramework::BoolVariable>& flag) {
     auto* variable = flag.Get();
     return variable && variable->Value();

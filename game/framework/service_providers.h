@@ -124,6 +124,13 @@ public:
     virtual void OnApplicationPause(bool isPaused) = 0;
 
 protected:
+    // The smart-ad chain walk the showing providers share. ShowSmartChainEntry marks the show as the
+    // chain's and starts the entry at currentSmartIndex (an authored position past the chain starts
+    // it over); AdvanceSmartChain moves to the next entry, wrapping, once an ad the chain asked for
+    // is actually started. `smartShowing` is the provider's own isSmartShowing.
+    void ShowSmartChainEntry(const std::string& ID, bool& smartShowing);
+    void AdvanceSmartChain(bool& smartShowing);
+
     // Reads of the optional settings: an empty switch reads as off, an empty channel is not raised.
     static bool IsOn(const gloam::Ref<CorvaneFramework::BoolVariable>& flag);
     static void Raise(const gloam::Ref<CorvaneFramework::VoidEventChannel>& channel);

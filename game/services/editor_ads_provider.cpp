@@ -66,7 +66,7 @@ void EditorAdsProvider::ShowInter(const std::string& ID) {
     if (IsOn(IsInterDisabled) || !CooldownFinished() || isInterShowing) return;
     isInterShowing = true;
     const std::string placement = ID.empty() ? _interID : ID;
-    AdvanceSmartChain();
+    AdvanceSmartChain(isSmartShowing);
     Report(AnalyticAdType::INTERSTITIAL, AnalyticAdAction::REQUESTED, placement);
     CloseInter(true);
 }
@@ -81,7 +81,7 @@ void EditorAdsProvider::CloseInter(bool success) {
 void EditorAdsProvider::ShowRewarded(const std::string& ID, Callback onRewardedSuccess, Callback onRewardedFailed) {
     if (isRewardedShowing) return;
     isRewardedShowing = true;
-    AdvanceSmartChain();
+    AdvanceSmartChain(isSmartShowing);
     Raise(OnRewardedRequested);
     Report(AnalyticAdType::REWARDED, AnalyticAdAction::REQUESTED, ID);
     _rewardedID = ID;
@@ -105,23 +105,7 @@ void EditorAdsProvider::CloseRewarded(bool success) {
 
 void EditorAdsProvider::ShowSmart(const std::string& ID) {
     gloam::Log::Info("[ADS] Smart ad asked for " + ID);
-    isSmartShowing = true;
-    if (SmartAdChain.empty()) return;
-    // An authored position past the chain starts it over.
-    if (currentSmartIndex < 0 || currentSmartIndex >= static_cast<std::int32_t>(SmartAdChain.size()))
-        currentSmartIndex = 0;
-    switch (SmartAdChain[static_cast<std::size_t>(currentSmartIndex)]) {
-        case AnalyticAdType::INTERSTITIAL: ShowInter(ID); break;
-        case AnalyticAdType::REWARDED: ShowRewarded(ID, {}, {}); break;
-        case AnalyticAdType::BANNER: break;
-    }
-}
-
-void EditorAdsProvider::AdvanceSmartChain() {
-    if (!isSmartShowing) return;
-    isSmartShowing = false;
-    if (SmartAdChain.empty()) return;
-    if (++currentSmartIndex >= static_cast<std::int32_t>(SmartAdChain.size())) currentSmartIndex = 0;
+    ShowSmartChainEntry(ID, isSmartShowing);
 }
 
 void EditorAdsProvider::Report(AnalyticAdType type, AnalyticAdAction action, const std::string& placement) const {

@@ -43,8 +43,6 @@ private:
     void OnInterTimerChanged();
     void CloseInter(bool success);
     void CloseRewarded(bool success);
-    // Moves to the next chain entry when the ad being started was asked for by ShowSmart.
-    void AdvanceSmartChain();
     void Report(AnalyticAdType type, AnalyticAdAction action, const std::string& placement) const;
 
     gloam::CallbackList<>::Id timerStarted_ = 0;

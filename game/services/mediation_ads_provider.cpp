@@ -96,22 +96,7 @@ void MediationAdsProvider::OnApplicationPause(bool isPaused) {
 
 void MediationAdsProvider::ShowSmart(const std::string& ID) {
     gloam::Log::Info("[ADS] Smart ad asked for " + ID);
-    isSmartShowing = true;
-    if (SmartAdChain.empty()) return;
-    // An authored position past the chain starts it over.
-    if (currentSmartIndex < 0 || currentSmartIndex >= static_cast<std::int32_t>(SmartAdChain.size()))
-        currentSmartIndex = 0;
-    switch (SmartAdChain[static_cast<std::size_t>(currentSmartIndex)]) {
-        case AnalyticAdType::INTERSTITIAL: ShowInter(ID); break;
-        case AnalyticAdType::REWARDED: ShowRewarded(ID, {}, {}); break;
-        case AnalyticAdType::BANNER: break;
-    }
-}
-
-void MediationAdsProvider::AdvanceSmartChain() {
-    if (!isSmartShowing) return;
-    isSmartShowing = false;
-    if (++currentSmartIndex >= static_cast<std::int32_t>(SmartAdChain.size())) currentSmartIndex = 0;
+    ShowSmartChainEntry(ID, isSmartShowing);
 }
 
 void MediationAdsProvider::RequestInter(const std::string& ID) {
@@ -127,7 +112,7 @@ void MediationAdsProvider::ShowInter(const std::string& ID) {
         LoadInter();
         return;
     }
-    AdvanceSmartChain();
+    AdvanceSmartChain(isSmartShowing);
     _interID = ID;
     sdk_->ShowInterstitial();
 }
@@ -140,7 +125,7 @@ void MediationAdsProvider::ShowRewarded(const std::string& ID, Callback onReward
         LoadRewarded();
         return;
     }
-    AdvanceSmartChain();
+    AdvanceSmartChain(isSmartShowing);
     _rewardedID = ID;
     sdk_->ShowRewardedVideo();
 }

@@ -40,7 +40,6 @@ public:
 
 private:
     void Subscribe();
-    void AdvanceSmartChain();
     void LoadInter();
     void LoadRewarded();
     static void Freeze();
