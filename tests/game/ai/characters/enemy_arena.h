@@ -25,7 +25,7 @@ namespace game_test {
 // The enemy at `at`, facing +Z. `fields` are UniversalEnemyAI fields other than _generalEnemy, as
 // a JSON object; `agent` gives it a navigation agent; `player` names the ids its Player and
 // PlayerFlashLight point at (empty: none).
-struct EnemySpec {
+struct EnemyPlan {
     std::string at = "[0, 0, 0]";
     std::string fields = "{}";
     bool agent = true;
@@ -34,19 +34,19 @@ struct EnemySpec {
     std::string name = "Enemy";
 };
 
-inline std::string ArenaEnemy(const EnemySpec& spec) {
-    const std::string id = "\"" + spec.name + "\"";
+inline std::string ArenaEnemy(const EnemyPlan& plan) {
+    const std::string id = "\"" + plan.name + "\"";
     std::string general = R"("EnemyAnimationComponent": {"object": )" + id + R"(, "type": "ClipPlayer", "path": "Model"},
         "EnemyAudioSourceComponent": {"object": )" + id + R"(, "type": "AudioSource"})";
-    if (spec.agent) general += R"(, "EnemyAgentComponent": {"object": )" + id + R"(, "type": "NavAgent"})";
-    if (!spec.player.empty()) general += R"(, "Player": ")" + spec.player + "\"";
-    if (!spec.playerFlashLight.empty()) general += R"(, "PlayerFlashLight": ")" + spec.playerFlashLight + "\"";
+    if (plan.agent) general += R"(, "EnemyAgentComponent": {"object": )" + id + R"(, "type": "NavAgent"})";
+    if (!plan.player.empty()) general += R"(, "Player": ")" + plan.player + "\"";
+    if (!plan.playerFlashLight.empty()) general += R"(, "PlayerFlashLight": ")" + plan.playerFlashLight + "\"";
     std::string fields = "{\"_generalEnemy\": {" + general + "}";
-    if (spec.fields.size() > 2) fields += ", " + spec.fields.substr(1, spec.fields.size() - 2);
+    if (plan.fields.size() > 2) fields += ", " + plan.fields.substr(1, plan.fields.size() - 2);
     fields += "}";
-    return R"({"id": )" + id + R"(, "name": )" + id + R"(, "position": )" + spec.at + R"(, "components": [
+    return R"({"id": )" + id + R"(, "name": )" + id + R"(, "position": )" + plan.at + R"(, "components": [
         {"type": "CapsuleCollider", "fields": {"radius": 0.4, "height": 1.8}},)" +
-           (spec.agent ? std::string(R"({"type": "NavAgent", "fields": {"radius": 0.4}},)") : std::string()) +
+           (plan.agent ? std::string(R"({"type": "NavAgent", "fields": {"radius": 0.4}},)") : std::string()) +
            R"({"type": "AudioSource", "fields": {"playOnAwake": false}},
         {"type": "UniversalEnemyAI", "fields": )" + fields + R"(}],
         "children": [{"name": "Model", "components": [{"type": "ClipPlayer", "fields": {"playAutomatically": false,

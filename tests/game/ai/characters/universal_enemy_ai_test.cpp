@@ -70,11 +70,11 @@ TEST_F(UniversalEnemyTest, TheFirstSightDependsOnConeDistanceAndAClearLine) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EnemySpec spec;
-        spec.at = "[0, 1, 0], \"rotation\": " + c.rotation;
-        spec.agent = false;
-        spec.fields = c.fields;
-        Play(ArenaEnemy(spec) + ", " + ArenaPlayer(c.player) + c.extra);
+        EnemyPlan plan;
+        plan.at = "[0, 1, 0], \"rotation\": " + c.rotation;
+        plan.agent = false;
+        plan.fields = c.fields;
+        Play(ArenaEnemy(plan) + ", " + ArenaPlayer(c.player) + c.extra);
         UniversalEnemyAI& ai = Enemy();
         EXPECT_EQ(ai.CurrentAction(), c.expected);
         EXPECT_EQ(ai.HasFoundPlayer(), c.expected != State::Wandering);
@@ -87,10 +87,10 @@ TEST_F(UniversalEnemyTest, TheFirstSightDependsOnConeDistanceAndAClearLine) {
 // Once noticed the player is followed by distance alone: attack strictly inside AttackDistance,
 // back to the chase strictly outside it, given up strictly beyond ChaseDistance.
 TEST_F(UniversalEnemyTest, ANoticedPlayerIsKeptByDistanceAlone) {
-    EnemySpec spec;
-    spec.at = "[0, 1, 0]";
-    spec.agent = false;
-    Play(ArenaEnemy(spec) + ", " + ArenaPlayer("[0, 1, 5]") + ", " + ArenaWall("[0, 1, -3]"));
+    EnemyPlan plan;
+    plan.at = "[0, 1, 0]";
+    plan.agent = false;
+    Play(ArenaEnemy(plan) + ", " + ArenaPlayer("[0, 1, 5]") + ", " + ArenaWall("[0, 1, -3]"));
     UniversalEnemyAI& ai = Enemy();
     ASSERT_EQ(ai.CurrentAction(), State::Chasing);
     struct Row {
@@ -129,9 +129,9 @@ TEST_F(UniversalEnemyTest, ANoticedPlayerIsKeptByDistanceAlone) {
 // One step every TimeUntilNextAction seconds as it was before the first frame, on scaled time.
 // A standing waypoint enemy shows each step by setting its wander speed again.
 TEST_F(UniversalEnemyTest, StepsComeEveryTimeUntilNextActionOnScaledTime) {
-    EnemySpec spec;
-    spec.fields = R"({"_enemyCharacteristics": {"TimeUntilNextAction": 0.5, "WanderType": "Waypoint"}})";
-    Play(ArenaEnemy(spec) + ", " + ArenaPlayer("[0, 1, -5]"));
+    EnemyPlan plan;
+    plan.fields = R"({"_enemyCharacteristics": {"TimeUntilNextAction": 0.5, "WanderType": "Waypoint"}})";
+    Play(ArenaEnemy(plan) + ", " + ArenaPlayer("[0, 1, -5]"));
     UniversalEnemyAI& ai = Enemy();
     gloam::NavAgent& agent = Agent();
     std::vector<double> steps;
@@ -164,9 +164,9 @@ TEST_F(UniversalEnemyTest, StepsComeEveryTimeUntilNextActionOnScaledTime) {
 // The chase keeps the destination on the player every frame from the step after the sight, at
 // chase speed, and ends in the frame the player gets away.
 TEST_F(UniversalEnemyTest, TheChaseRoutineFollowsThePlayerEveryFrameUntilTheDistanceIsLost) {
-    EnemySpec spec;
-    spec.fields = R"({"_enemyCharacteristics": {"TimeUntilNextAction": 0.3, "ChaseSpeed": 2}})";
-    Play(ArenaEnemy(spec) + ", " + ArenaPlayer("[0, 0.9, 8]"));
+    EnemyPlan plan;
+    plan.fields = R"({"_enemyCharacteristics": {"TimeUntilNextAction": 0.3, "ChaseSpeed": 2}})";
+    Play(ArenaEnemy(plan) + ", " + ArenaPlayer("[0, 0.9, 8]"));
     UniversalEnemyAI& ai = Enemy();
     gloam::NavAgent& agent = Agent();
     ASSERT_EQ(ai.CurrentAction(), State::Chasing) << "seen from the enemy's feet";
@@ -197,11 +197,11 @@ TEST_F(UniversalEnemyTest, TheChaseRoutineFollowsThePlayerEveryFrameUntilTheDist
 // another while the walking clip plays; steps in between leave a playing source alone.
 TEST_F(UniversalEnemyTest, FootstepsPlayFromTheLowestIndexAndAreCutAfterTheirCooldown) {
     gloam::Random::Seed(5);
-    EnemySpec spec;
-    spec.agent = false;
-    spec.fields = R"({"_enemyCharacteristics": {"TimeUntilNextAction": 0.5, "WanderType": "Waypoint"},
+    EnemyPlan plan;
+    plan.agent = false;
+    plan.fields = R"({"_enemyCharacteristics": {"TimeUntilNextAction": 0.5, "WanderType": "Waypoint"},
                       "_enemySFX": {"Footsteps_Cooldown": 2, "Footsteps_Volume": 0.3, "Steps_Rnd": 1}})";
-    Play(ArenaEnemy(spec) + ", " + ArenaPlayer("[0, 1, -5]"));
+    Play(ArenaEnemy(plan) + ", " + ArenaPlayer("[0, 1, -5]"));
     UniversalEnemyAI& ai = Enemy();
     ai._enemySFX.Footsteps_Sounds = {Sound("stepA", 30), Sound("stepB", 30), Sound("stepC", 30)};
     gloam::AudioSource& source = Source();
@@ -233,12 +233,12 @@ TEST_F(UniversalEnemyTest, FootstepsPlayFromTheLowestIndexAndAreCutAfterTheirCoo
 // The attack sound goes round again while the attack clip plays; once the chase has taken over,
 // the end of its cool-down cuts it and the next step brings a footstep.
 TEST_F(UniversalEnemyTest, AttackSoundsLastWhileTheAttackClipPlays) {
-    EnemySpec spec;
-    spec.at = "[0, 1, 0]";
-    spec.agent = false;
-    spec.fields = R"({"_enemyCharacteristics": {"TimeUntilNextAction": 0.5},
+    EnemyPlan plan;
+    plan.at = "[0, 1, 0]";
+    plan.agent = false;
+    plan.fields = R"({"_enemyCharacteristics": {"TimeUntilNextAction": 0.5},
                       "_enemySFX": {"Attack_Sounds_Cooldown": 1.2, "Footsteps_Cooldown": 5}})";
-    Play(ArenaEnemy(spec) + ", " + ArenaPlayer("[0, 1, 0.6]"));
+    Play(ArenaEnemy(plan) + ", " + ArenaPlayer("[0, 1, 0.6]"));
     UniversalEnemyAI& ai = Enemy();
     ai._enemySFX.Attack_Sounds = {Sound("roar", 30)};
     ai._enemySFX.Footsteps_Sounds = {Sound("step", 30)};
@@ -274,10 +274,10 @@ TEST_F(UniversalEnemyTest, WaypointWanderingVisitsThePointsInOrderAndStandsOneSt
     const std::string points = R"({"id": "wp0", "name": "WP0", "position": [6, 0, 0]},
         {"id": "wp1", "name": "WP1", "position": [6, 0, 8]}, {"id": "wp2", "name": "WP2", "position": [-4, 0, 6]})";
     const std::vector<Vec3> at = {{6, 0, 0}, {6, 0, 8}, {-4, 0, 6}};
-    EnemySpec spec;
-    spec.fields = R"({"_enemyCharacteristics": {"WanderType": "Waypoint", "WayPoints": ["wp0", "wp1", "wp2"],
+    EnemyPlan plan;
+    plan.fields = R"({"_enemyCharacteristics": {"WanderType": "Waypoint", "WayPoints": ["wp0", "wp1", "wp2"],
                       "RandomOrPointWanderSpeed": 4, "TimeUntilNextAction": 0.5}})";
-    Play(ArenaEnemy(spec) + ", " + points + ", " + ArenaPlayer("[0, 1, -30]"));
+    Play(ArenaEnemy(plan) + ", " + points + ", " + ArenaPlayer("[0, 1, -30]"));
     UniversalEnemyAI& ai = Enemy();
     gloam::NavAgent& agent = Agent();
     std::vector<int> order{ai.CurrentWayPoint()};
@@ -298,7 +298,7 @@ TEST_F(UniversalEnemyTest, WaypointWanderingVisitsThePointsInOrderAndStandsOneSt
     EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 0, 1, 2}));
     EXPECT_FLOAT_EQ(agent.speed, 4.0f);
 
-    EnemySpec lone = spec;
+    EnemyPlan lone = plan;
     lone.at = "[-5, 0, -5]";
     lone.fields = R"({"_enemyCharacteristics": {"WanderType": "Waypoint", "WayPoints": ["wp0"],
                       "RandomOrPointWanderSpeed": 4}})";
@@ -315,9 +315,9 @@ TEST_F(UniversalEnemyTest, WaypointWanderingVisitsThePointsInOrderAndStandsOneSt
 // each and draws the next on arrival.
 TEST_F(UniversalEnemyTest, RandomWanderingGoesFromMeshPointToMeshPoint) {
     gloam::Random::Seed(3);
-    EnemySpec spec;
-    spec.fields = R"({"_enemyCharacteristics": {"RandomOrPointWanderSpeed": 4, "TimeUntilNextAction": 0.25}})";
-    Play(ArenaEnemy(spec) + ", " + ArenaPlayer("[0, 1, -30]"), 20.0f);
+    EnemyPlan plan;
+    plan.fields = R"({"_enemyCharacteristics": {"RandomOrPointWanderSpeed": 4, "TimeUntilNextAction": 0.25}})";
+    Play(ArenaEnemy(plan) + ", " + ArenaPlayer("[0, 1, -30]"), 20.0f);
     UniversalEnemyAI& ai = Enemy();
     gloam::NavAgent& agent = Agent();
     std::vector<Vec3> points{ai.CurrentWanderPoint()};
@@ -341,11 +341,11 @@ TEST_F(UniversalEnemyTest, RandomWanderingGoesFromMeshPointToMeshPoint) {
 // A wander point search that finds no mesh keeps the point the enemy has, rather than sending it
 // to the origin of the world.
 TEST_F(UniversalEnemyTest, AFailedWanderPointSearchKeepsThePreviousPoint) {
-    EnemySpec spec;
-    spec.at = "[30, 0, 20]";
-    spec.agent = false;
-    spec.fields = R"({"_enemyCharacteristics": {"TimeUntilNextAction": 0.2}})";
-    Play(ArenaEnemy(spec) + ", " + ArenaPlayer("[30, 1, 10]"), 6.0f);
+    EnemyPlan plan;
+    plan.at = "[30, 0, 20]";
+    plan.agent = false;
+    plan.fields = R"({"_enemyCharacteristics": {"TimeUntilNextAction": 0.2}})";
+    Play(ArenaEnemy(plan) + ", " + ArenaPlayer("[30, 1, 10]"), 6.0f);
     UniversalEnemyAI& ai = Enemy();
     for (int i = 0; i < 5; ++i) {
         Step(10);
@@ -369,10 +369,10 @@ TEST_F(UniversalEnemyTest, WithoutAPlayerItUsesTheFlashlightTwinOrStandsIdleWith
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         log.Clear();
-        EnemySpec spec;
-        spec.player = c.player;
-        spec.playerFlashLight = c.flashLight;
-        Play(ArenaEnemy(spec) + ", " + ArenaPlayer("[0, 0.9, 5]", c.flashLight.empty() ? "player" : "flash"));
+        EnemyPlan plan;
+        plan.player = c.player;
+        plan.playerFlashLight = c.flashLight;
+        Play(ArenaEnemy(plan) + ", " + ArenaPlayer("[0, 0.9, 5]", c.flashLight.empty() ? "player" : "flash"));
         Step(100);
         UniversalEnemyAI& ai = Enemy();
         EXPECT_EQ(ai.CurrentAction(), c.expected);
@@ -391,9 +391,9 @@ TEST_F(UniversalEnemyTest, WithoutAPlayerItUsesTheFlashlightTwinOrStandsIdleWith
 }
 
 TEST_F(UniversalEnemyTest, ALostPlayerIsReplacedByItsTwinAndAStoppedEnemyStandsSilently) {
-    EnemySpec spec;
-    spec.playerFlashLight = "flash";
-    Play(ArenaEnemy(spec) + ", " + ArenaPlayer("[0, 0.9, 5]") + ", " + ArenaPlayer("[3, 0.9, 5]", "flash"));
+    EnemyPlan plan;
+    plan.playerFlashLight = "flash";
+    Play(ArenaEnemy(plan) + ", " + ArenaPlayer("[0, 0.9, 5]") + ", " + ArenaPlayer("[3, 0.9, 5]", "flash"));
     UniversalEnemyAI& ai = Enemy();
     ASSERT_EQ(ai.CurrentAction(), State::Chasing);
     World().Destroy(Object("player"));
@@ -412,7 +412,7 @@ TEST_F(UniversalEnemyTest, ALostPlayerIsReplacedByItsTwinAndAStoppedEnemyStandsS
 }
 
 TEST_F(UniversalEnemyTest, CreationSetsTheSpatialBlendAndTheLatestInstance) {
-    EnemySpec first, second;
+    EnemyPlan first, second;
     first.fields = R"({"_enemySFX": {"Spatial_Blend": 0.4}})";
     second.name = "Second";
     second.at = "[4, 0, 0]";
