@@ -29,7 +29,10 @@ def build(level, piece):
     name = piece.get("kit")
     if name not in KITS:
         raise ValueError(f"unknown kit {name!r}")
-    KITS[name](level, piece)
+    try:
+        KITS[name](level, piece)
+    except KeyError as missing:
+        raise ValueError(f"missing field {missing}") from missing
 
 
 def point(piece, key, default=None):
