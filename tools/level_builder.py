@@ -552,12 +552,13 @@ def light(level, piece):
         o["active"] = False
     if flag(piece, "fixture", True):
         # The housing stays when the light is off; the bulb is the light's child, so it glows only
-        # while the light's object is active.
+        # while the light's object is active. Both sit just above the light, so a shadow-casting
+        # light pointing down does not shade the scene with its own bulb.
         glow = [round(c * 0.9, 3) for c in color[:3]] + [1]
-        o["children"] = [{"name": "Bulb", "scale": [0.16, 0.16, 0.16],
+        o["children"] = [{"name": "Bulb", "position": [0, 0.1, 0], "scale": [0.16, 0.16, 0.16],
                           "components": [{"type": "MeshRenderer", "fields": {"mesh": "Sphere", "material": {
                               "color": [0, 0, 0, 1], "emission": glow}}}]}]
-        level.add({"name": f"{name} Housing", "position": r3([at[0], at[1] + 0.12, at[2]]), "scale": [0.34, 0.08, 0.34],
+        level.add({"name": f"{name} Housing", "position": r3([at[0], at[1] + 0.22, at[2]]), "scale": [0.34, 0.08, 0.34],
                    "components": [{"type": "MeshRenderer", "fields": {"mesh": "Cube", "material": surface(level, {}, "-", "fixture")}}]})
     level.add(o)
 
