@@ -14,9 +14,9 @@ play=(
   libegl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri fonts-dejavu-core
 )
 # GoogleTest, Google Benchmark, clang with its sanitizer runtime, cpp-httplib for the loopback
-# server of the HTTP client's tests and benchmark, and Python for the content tools' tests.
+# server of the HTTP client's tests and benchmark, and Python for the content tools and their tests.
 test=(
-  libgtest-dev libbenchmark-dev clang libclang-rt-14-dev libcpp-httplib-dev python3-minimal
+  libgtest-dev libbenchmark-dev clang libclang-rt-14-dev libcpp-httplib-dev python3
 )
 
 mode=${1:-test}
