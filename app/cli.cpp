@@ -273,7 +273,7 @@ int RunHeadless(const Settings& s, const std::string& note, DemoReport* report =
         }
     }
 
-    std::vector<ScriptedEvent> script;
+    InputScript script;
     if (!s.input.empty()) {
         try {
             script = LoadInputScript(s.input);
@@ -285,7 +285,7 @@ int RunHeadless(const Settings& s, const std::string& note, DemoReport* report =
     std::optional<Runtime> created;
     if (const int failed = StartRuntime(s, options, created)) return failed;
     Runtime& runtime = *created;
-    runtime.GetInput().SetScript(std::move(script));
+    runtime.SetScript(std::move(script));
 
     if (!note.empty()) std::cout << note << '\n';
     int frames = 0;

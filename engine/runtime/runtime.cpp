@@ -17,6 +17,7 @@
 #include "engine/platform/http.h"
 #include "engine/platform/preferences.h"
 #include "engine/render/camera.h"
+#include "engine/runtime/pilot.h"
 #include "engine/render/debug_draw.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/renderer.h"
@@ -104,6 +105,11 @@ void Runtime::LoadSceneOrThrow(const std::string& name) {
     content_->LoadSceneOrThrow(name);
 }
 
+void Runtime::SetScript(InputScript script) {
+    input_->SetScript(std::move(script.events));
+    pilot_ = script.steps.empty() ? nullptr : std::make_unique<Pilot>(world_, *input_, std::move(script.steps));
+}
+
 namespace {
 
 // Adds the wall time since the last lap to a phase of `FrameTimings`; with none it reads no clock.
@@ -141,6 +147,8 @@ private:
 void Runtime::Frame(float unscaledDt) {
     const auto& systems = world_.Systems();
     PhaseClock phases(timings_, systems.size());
+    // The steps see the world as the last frame left it and feed what this frame samples.
+    if (pilot_) pilot_->Feed(unscaledDt);
     for (std::size_t i = 0; i < systems.size(); ++i) systems[i]->SampleInput();
     phases.Lap(FrameTimings::Input);
     const int steps = world_.AdvanceTime(unscaledDt);

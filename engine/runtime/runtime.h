@@ -9,11 +9,13 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/runtime/frame_timings.h"
+#include "engine/runtime/input_script.h"
 
 namespace gloam {
 
 class AppServices;
 class GraphicsContext;
+class Pilot;
 
 struct RuntimeOptions {
     std::filesystem::path contentDir;
@@ -54,6 +56,11 @@ public:
     World& GetWorld() { return world_; }
     Content& GetContent() { return *content_; }
     InputSystem& GetInput() { return *input_; }
+    // Plays a scripted-input file: its timed events through the input system, its steps through a
+    // pilot that feeds the input before each frame samples it. Replaces any script set before.
+    void SetScript(InputScript script);
+    // The pilot of the script's steps; nullptr when the script has none.
+    const Pilot* GetPilot() const { return pilot_.get(); }
 
     // Runs the boot hooks (the game's service holder) once, before the first scene.
     void Boot();
@@ -79,6 +86,7 @@ private:
     Content* content_;
     InputSystem* input_;
     AppServices* app_;
+    std::unique_ptr<Pilot> pilot_;
     bool booted_ = false;
     bool escapeQuits_ = false;
     FrameTimings* timings_ = nullptr;
