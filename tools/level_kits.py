@@ -115,6 +115,13 @@ def bubble(level, id_, name, line):
     return id_
 
 
+def stand(level, name, top, height, footprint, color, texture):
+    """A block `height` metres high whose top is at `top`; nothing for a height of 0."""
+    if height:
+        level.add({"name": name, "position": [top[0], top[1] - height / 2, top[2]], "scale": [footprint[0], height, footprint[1]],
+                   "components": [{"type": "BoxCollider"}, mesh("Cube", color, mainTexture=texture)]})
+
+
 def player_id(piece):
     return piece.get("player", "player")
 
@@ -208,7 +215,8 @@ def locked_door(level, piece):
 
 @kit("key")
 def key(level, piece):
-    """The key on a pedestal at "at" (floor height), usable once the door "door" has been found
+    """The key resting at "at" (on the map's pedestal, or on one "stand" metres high that the kit
+    builds under it), usable once the door "door" has been found
     locked: standing in reach ("trigger_at", "trigger_size") makes it glow, a click takes it (its
     sound), arms the door and runs the "objective" changer. Back at the door ("line_at",
     "line_size") the player says the "line". Ids: ID, ID+"Trigger", ID+"Line"."""
@@ -216,9 +224,8 @@ def key(level, piece):
     at = point(piece, "at")
     use, line_trigger = level.claim_id(id_ + "Trigger"), level.claim_id(id_ + "Line")
     line = bubble(level, id_ + "Bubble", "Key Bubble", text(piece, "line"))
-    level.add({"name": "Key Pedestal", "position": [at[0], at[1] + 0.45, at[2]], "scale": [0.5, 0.9, 0.5],
-               "components": [{"type": "BoxCollider"}, mesh("Cube", [0.35, 0.33, 0.3, 1], mainTexture="SewerConcrete")]})
-    level.add({"id": id_, "name": "Key", "position": [at[0], at[1] + 0.95, at[2]], "rotation": [0, 30, 0],
+    stand(level, "Key Pedestal", at, piece.get("stand", 0), [0.5, 0.5], [0.35, 0.33, 0.3, 1], "SewerConcrete")
+    level.add({"id": id_, "name": "Key", "position": [at[0], at[1] + 0.04, at[2]], "rotation": [0, 30, 0],
                "scale": [0.25, 0.06, 0.1],
                "components": [{"type": "BoxCollider", "fields": {"size": [1.6, 3, 3]}},
                               mesh("Cube", [0.8, 0.66, 0.3, 1]), controller("Interactive"),
@@ -237,15 +244,13 @@ def key(level, piece):
 
 @kit("battery")
 def battery(level, piece):
-    """A spare battery for the night-vision device on a crate at "at" (floor height): F takes it
-    from within 1.5 m with the pointer on it."""
+    """A spare battery for the night-vision device resting at "at" (on a crate of the map, or on a
+    crate "stand" metres high that the kit builds under it): F takes it from within 1.5 m with the
+    pointer on it, with its sound."""
     at = point(piece, "at")
-    crate = piece.get("crate", 0.9)
     camera = {"object": player_id(piece), "path": "Main Camera/NVD", "type": "PlayerCamera"}
-    if crate:
-        level.add({"name": "Battery Crate", "position": [at[0], at[1] + crate / 2, at[2]], "scale": [0.8, crate, 0.8],
-                   "components": [{"type": "BoxCollider"}, mesh("Cube", [0.45, 0.33, 0.22, 1], mainTexture="SewerRust")]})
-    level.add({"id": level.new_id("battery"), "name": "Battery", "position": [at[0], at[1] + crate + 0.15, at[2]],
+    stand(level, "Battery Crate", at, piece.get("stand", 0), [0.8, 0.8], [0.45, 0.33, 0.22, 1], "SewerRust")
+    level.add({"id": level.new_id("battery"), "name": "Battery", "position": [at[0], at[1] + 0.15, at[2]],
                "components": [{"type": "BoxCollider", "fields": {"size": [0.3, 0.3, 0.3]}},
                               {"type": "BatteryHand", "fields": {"MaxDistance": 1.5, "pc": camera}},
                               {"type": "BatteryUse", "fields": {"Battery": piece.get("charge", 1), "pc": camera,
