@@ -443,14 +443,25 @@ def crate(level, item):
                         prop_material(level, item, "crate")))
 
 
+def panel(level, item, name, default_material):
+    at, size = numbers(item, "at", 3), numbers(item, "size", 3)
+    level.add(solid_box(item.get("name", name), [a - s / 2 for a, s in zip(at, size)],
+                        [a + s / 2 for a, s in zip(at, size)], prop_material(level, item, default_material),
+                        layer=None, collider=flag(item, "solid", False)))
+
+
 @prop("grate")
 def grate(level, item):
     """A grate panel: "at" [x, y, z] its middle, "size" [x, y, z] (one of them thin), no collider
     unless "solid"."""
-    at, size = numbers(item, "at", 3), numbers(item, "size", 3)
-    level.add(solid_box(item.get("name", "Grate"), [a - s / 2 for a, s in zip(at, size)],
-                        [a + s / 2 for a, s in zip(at, size)], prop_material(level, item, "grate"),
-                        collider=flag(item, "solid", False)))
+    panel(level, item, "Grate", "grate")
+
+
+@prop("slime")
+def slime(level, item):
+    """Slime streaks on a wall: a thin see-through panel just in front of it, "at" and "size" as a
+    grate's."""
+    panel(level, item, "Slime", "slime")
 
 
 @prop("ladder")
