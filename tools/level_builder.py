@@ -63,15 +63,19 @@ class Level:
         return id_
 
 
+def registrar(table):
+    """A decorator taking a name that files the function it decorates in `table` under that name."""
+    def under(name):
+        def register(function):
+            table[name] = function
+            return function
+        return register
+    return under
+
+
 # kind -> function(level, piece) that adds the piece's objects to the level.
 GEOMETRY = {}
-
-
-def geometry(kind):
-    def register(function):
-        GEOMETRY[kind] = function
-        return function
-    return register
+geometry = registrar(GEOMETRY)
 
 
 # What the geometry is built on. Walls, floors, ceilings and solid props go on WALLS, the layer the
@@ -221,34 +225,45 @@ def wall_segments(low, high, bottom, top, openings):
     return pieces
 
 
+def each(piece, field, build, default=None):
+    """`build(entry)` for each object of the list `field`, the results in order; an error in an
+    entry is prefixed with its place, `field[i]`."""
+    given = need(piece, field) if default is None else piece.get(field, default)
+    if not isinstance(given, list):
+        raise ValueError(f'"{field}": expected a list, got {given!r}')
+    out = []
+    for i, entry in enumerate(given):
+        try:
+            if not isinstance(entry, dict):
+                raise ValueError(f"expected an object, got {entry!r}")
+            out.append(build(entry))
+        except ValueError as error:
+            raise ValueError(f"{field}[{i}]: {error}") from None
+    return out
+
+
 def read_openings(piece, sides, limits, height):
     """The piece's "openings" by side: {side: [(u0, u1, v0, v1)]}, each checked against its wall's
     inner extent `limits[side]` and the room's height."""
+    def opening(o):
+        side = need(o, "side")
+        if side not in sides:
+            raise ValueError(f'"side": expected one of {", ".join(sides)}, got {side!r}')
+        u0, u1 = number(o, "from"), number(o, "to")
+        if u0 >= u1:
+            raise ValueError(f'"to": expected more than "from" ({u0}), got {u1}')
+        lo, hi = limits[side]
+        if u0 < lo or u1 > hi:
+            raise ValueError(f'"from"/"to": {u0}..{u1} is outside the {side} wall ({lo}..{hi})')
+        sill = number(o, "sill", 0)
+        h = positive(o, "height", height - sill)
+        if sill < 0 or sill + h > height:
+            raise ValueError(f'"height": {sill}..{sill + h} m does not fit the wall\'s {height} m')
+        return side, (u0, u1, sill, sill + h)
+
     out = {side: [] for side in sides}
-    given = piece.get("openings", [])
-    if not isinstance(given, list):
-        raise ValueError(f'"openings": expected a list, got {given!r}')
-    for i, o in enumerate(given):
-        where = f"openings[{i}]"
-        try:
-            if not isinstance(o, dict):
-                raise ValueError(f"expected an object, got {o!r}")
-            side = need(o, "side")
-            if side not in sides:
-                raise ValueError(f'"side": expected one of {", ".join(sides)}, got {side!r}')
-            u0, u1 = number(o, "from"), number(o, "to")
-            if u0 >= u1:
-                raise ValueError(f'"to": expected more than "from" ({u0}), got {u1}')
-            lo, hi = limits[side]
-            if u0 < lo or u1 > hi:
-                raise ValueError(f'"from"/"to": {u0}..{u1} is outside the {side} wall ({lo}..{hi})')
-            sill = number(o, "sill", 0)
-            h = positive(o, "height", height - sill)
-            if sill < 0 or sill + h > height:
-                raise ValueError(f'"height": {sill}..{sill + h} m does not fit the wall\'s {height} m')
-            out[side].append((u0, u1, sill, sill + h))
-        except ValueError as error:
-            raise ValueError(f"{where}: {error}") from None
+    for side, cut in each(piece, "openings", opening, []):
+        out[side].append(cut)
     for side, cuts in out.items():
         try:
             wall_segments(float("-inf"), float("inf"), 0, height, cuts)
@@ -385,32 +400,21 @@ def box_piece(level, piece):
 
 # -- props -------------------------------------------------------------------------------------
 
+# prop name -> function(level, item) that adds the prop's objects.
 PROPS = {}
-
-
-def prop(name):
-    def register(function):
-        PROPS[name] = function
-        return function
-    return register
+prop = registrar(PROPS)
 
 
 @geometry("props")
 def props_piece(level, piece):
     """Static props: "items" [{"prop": NAME, ...}], each built by its entry in PROPS."""
-    items = need(piece, "items")
-    if not isinstance(items, list):
-        raise ValueError(f'"items": expected a list, got {items!r}')
-    for i, item in enumerate(items):
-        try:
-            if not isinstance(item, dict):
-                raise ValueError(f"expected an object, got {item!r}")
-            kind = need(item, "prop")
-            if kind not in PROPS:
-                raise ValueError(f'"prop": expected one of {", ".join(sorted(PROPS))}, got {kind!r}')
-            PROPS[kind](level, item)
-        except ValueError as error:
-            raise ValueError(f"items[{i}]: {error}") from None
+    def item(entry):
+        kind = need(entry, "prop")
+        if kind not in PROPS:
+            raise ValueError(f'"prop": expected one of {", ".join(sorted(PROPS))}, got {kind!r}')
+        PROPS[kind](level, entry)
+
+    each(piece, "items", item)
 
 
 def prop_material(level, item, default):
