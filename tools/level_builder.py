@@ -7,7 +7,11 @@ A description is JSON:
   "scene"     the scene's name (the file written under content/scenes/)
   "layers", "settings"   copied into the scene (layer names, physics, navigation, ambient, fog)
   "player"    {"template": "PlayerNVD", "at": [x, y, z], "facing": degrees}
-  "geometry"  a list of pieces, each {"kind": ..., ...}: tunnels, rooms, props, lights (GEOMETRY below)
+  "geometry"  a list of pieces, each {"kind": ..., ...} (GEOMETRY below): "materials" (a palette the
+              pieces after it name), "room", "tunnel", "box", "props", "light", "sound", "blocker".
+              Positions are metres, x east, z north, y up; rooms and tunnels give their inside, and
+              their walls, floor and ceiling slabs stand outside it, so a tunnel from one room's
+              inside edge to the next fills the openings cut in their walls.
   "story"     a list of story pieces, each {"kit": ..., ...}: doors, keys, triggers and their wiring
               (built by tools/level_kits.py)
   "objects"   scene objects copied as they stand, for anything no piece covers
@@ -173,9 +177,12 @@ def surface(level, piece, name, default):
         raise ValueError(f'"materials": expected an object of surfaces, got {given!r}')
     if name in given:
         return material(level, given[name], f"materials.{name}")
-    if default in level.materials:
-        return dict(level.materials[default])
-    return {"color": [0.4, 0.4, 0.4, 1]}
+    return palette(level, default)
+
+
+def palette(level, name):
+    """The palette's material of that name, else plain grey."""
+    return dict(level.materials.get(name, {"color": [0.4, 0.4, 0.4, 1]}))
 
 
 @geometry("materials")
@@ -315,7 +322,7 @@ def room(level, piece):
     for side, along, fixed, low, high in (("south", "x", z0 - t / 2, x0 - t, x1 + t), ("north", "x", z1 + t / 2, x0 - t, x1 + t),
                                           ("west", "z", x0 - t / 2, z0, z1), ("east", "z", x1 + t / 2, z0, z1)):
         if side not in open_sides:
-            wall_boxes(level, name, side, along, fixed, low, high, y, t, h, t, cuts[side], walls, t)
+            wall_boxes(level, name, side, along, fixed, low, high, y, ft, h, ct, cuts[side], walls, t)
 
 
 def tunnel_axis(piece):
@@ -393,7 +400,7 @@ def box_piece(level, piece):
     """A solid block (a pillar, a pedestal, a railing): "x", "y", "z" [low, high], "material",
     "layer" ("Walls"), "solid" (true: it has a collider)."""
     x, y, z = span(piece, "x"), span(piece, "y"), span(piece, "z")
-    mat = material(level, need(piece, "material")) if "material" in piece else surface(level, piece, "-", "walls")
+    mat = material(level, piece["material"]) if "material" in piece else palette(level, "walls")
     level.add(solid_box(need(piece, "name"), [x[0], y[0], z[0]], [x[1], y[1], z[1]], mat,
                         layer=piece.get("layer", WALLS), collider=flag(piece, "solid", True)))
 
@@ -418,7 +425,7 @@ def props_piece(level, piece):
 
 
 def prop_material(level, item, default):
-    return material(level, item["material"]) if "material" in item else surface(level, {}, "-", default)
+    return material(level, item["material"]) if "material" in item else palette(level, default)
 
 
 @prop("pipe")
@@ -574,7 +581,7 @@ def light(level, piece):
                           "components": [{"type": "MeshRenderer", "fields": {"mesh": "Sphere", "material": {
                               "color": [0, 0, 0, 1], "emission": glow}}}]}]
         level.add({"name": f"{name} Housing", "position": r3([at[0], at[1] + 0.22, at[2]]), "scale": [0.34, 0.08, 0.34],
-                   "components": [{"type": "MeshRenderer", "fields": {"mesh": "Cube", "material": surface(level, {}, "-", "fixture")}}]})
+                   "components": [{"type": "MeshRenderer", "fields": {"mesh": "Cube", "material": palette(level, "fixture")}}]})
     level.add(o)
 
 
