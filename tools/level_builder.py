@@ -7,7 +7,11 @@ A description is JSON:
   "scene"     the scene's name (the file written under content/scenes/)
   "layers", "settings"   copied into the scene (layer names, physics, navigation, ambient, fog)
   "player"    {"template": "PlayerNVD", "at": [x, y, z], "facing": degrees}
-  "geometry"  a list of pieces, each {"kind": ..., ...}: tunnels, rooms, props, lights (GEOMETRY below)
+  "geometry"  a list of pieces, each {"kind": ..., ...} (GEOMETRY below): "materials" (a palette the
+              pieces after it name), "room", "tunnel", "box", "props", "light", "sound", "blocker".
+              Positions are metres, x east, z north, y up; rooms and tunnels give their inside, and
+              their walls, floor and ceiling slabs stand outside it, so a tunnel from one room's
+              inside edge to the next fills the openings cut in their walls.
   "story"     a list of story pieces, each {"kit": ..., ...}: doors, keys, triggers and their wiring
               (built by tools/level_kits.py)
   "objects"   scene objects copied as they stand, for anything no piece covers
@@ -63,15 +67,19 @@ class Level:
         return id_
 
 
+def registrar(table):
+    """A decorator taking a name that files the function it decorates in `table` under that name."""
+    def under(name):
+        def register(function):
+            table[name] = function
+            return function
+        return register
+    return under
+
+
 # kind -> function(level, piece) that adds the piece's objects to the level.
 GEOMETRY = {}
-
-
-def geometry(kind):
-    def register(function):
-        GEOMETRY[kind] = function
-        return function
-    return register
+geometry = registrar(GEOMETRY)
 
 
 # What the geometry is built on. Walls, floors, ceilings and solid props go on WALLS, the layer the
@@ -169,9 +177,12 @@ def surface(level, piece, name, default):
         raise ValueError(f'"materials": expected an object of surfaces, got {given!r}')
     if name in given:
         return material(level, given[name], f"materials.{name}")
-    if default in level.materials:
-        return dict(level.materials[default])
-    return {"color": [0.4, 0.4, 0.4, 1]}
+    return palette(level, default)
+
+
+def palette(level, name):
+    """The palette's material of that name, else plain grey."""
+    return dict(level.materials.get(name, {"color": [0.4, 0.4, 0.4, 1]}))
 
 
 @geometry("materials")
@@ -221,34 +232,45 @@ def wall_segments(low, high, bottom, top, openings):
     return pieces
 
 
+def each(piece, field, build, default=None):
+    """`build(entry)` for each object of the list `field`, the results in order; an error in an
+    entry is prefixed with its place, `field[i]`."""
+    given = need(piece, field) if default is None else piece.get(field, default)
+    if not isinstance(given, list):
+        raise ValueError(f'"{field}": expected a list, got {given!r}')
+    out = []
+    for i, entry in enumerate(given):
+        try:
+            if not isinstance(entry, dict):
+                raise ValueError(f"expected an object, got {entry!r}")
+            out.append(build(entry))
+        except ValueError as error:
+            raise ValueError(f"{field}[{i}]: {error}") from None
+    return out
+
+
 def read_openings(piece, sides, limits, height):
     """The piece's "openings" by side: {side: [(u0, u1, v0, v1)]}, each checked against its wall's
     inner extent `limits[side]` and the room's height."""
+    def opening(o):
+        side = need(o, "side")
+        if side not in sides:
+            raise ValueError(f'"side": expected one of {", ".join(sides)}, got {side!r}')
+        u0, u1 = number(o, "from"), number(o, "to")
+        if u0 >= u1:
+            raise ValueError(f'"to": expected more than "from" ({u0}), got {u1}')
+        lo, hi = limits[side]
+        if u0 < lo or u1 > hi:
+            raise ValueError(f'"from"/"to": {u0}..{u1} is outside the {side} wall ({lo}..{hi})')
+        sill = number(o, "sill", 0)
+        h = positive(o, "height", height - sill)
+        if sill < 0 or sill + h > height:
+            raise ValueError(f'"height": {sill}..{sill + h} m does not fit the wall\'s {height} m')
+        return side, (u0, u1, sill, sill + h)
+
     out = {side: [] for side in sides}
-    given = piece.get("openings", [])
-    if not isinstance(given, list):
-        raise ValueError(f'"openings": expected a list, got {given!r}')
-    for i, o in enumerate(given):
-        where = f"openings[{i}]"
-        try:
-            if not isinstance(o, dict):
-                raise ValueError(f"expected an object, got {o!r}")
-            side = need(o, "side")
-            if side not in sides:
-                raise ValueError(f'"side": expected one of {", ".join(sides)}, got {side!r}')
-            u0, u1 = number(o, "from"), number(o, "to")
-            if u0 >= u1:
-                raise ValueError(f'"to": expected more than "from" ({u0}), got {u1}')
-            lo, hi = limits[side]
-            if u0 < lo or u1 > hi:
-                raise ValueError(f'"from"/"to": {u0}..{u1} is outside the {side} wall ({lo}..{hi})')
-            sill = number(o, "sill", 0)
-            h = positive(o, "height", height - sill)
-            if sill < 0 or sill + h > height:
-                raise ValueError(f'"height": {sill}..{sill + h} m does not fit the wall\'s {height} m')
-            out[side].append((u0, u1, sill, sill + h))
-        except ValueError as error:
-            raise ValueError(f"{where}: {error}") from None
+    for side, cut in each(piece, "openings", opening, []):
+        out[side].append(cut)
     for side, cuts in out.items():
         try:
             wall_segments(float("-inf"), float("inf"), 0, height, cuts)
@@ -300,7 +322,7 @@ def room(level, piece):
     for side, along, fixed, low, high in (("south", "x", z0 - t / 2, x0 - t, x1 + t), ("north", "x", z1 + t / 2, x0 - t, x1 + t),
                                           ("west", "z", x0 - t / 2, z0, z1), ("east", "z", x1 + t / 2, z0, z1)):
         if side not in open_sides:
-            wall_boxes(level, name, side, along, fixed, low, high, y, t, h, t, cuts[side], walls, t)
+            wall_boxes(level, name, side, along, fixed, low, high, y, ft, h, ct, cuts[side], walls, t)
 
 
 def tunnel_axis(piece):
@@ -378,43 +400,32 @@ def box_piece(level, piece):
     """A solid block (a pillar, a pedestal, a railing): "x", "y", "z" [low, high], "material",
     "layer" ("Walls"), "solid" (true: it has a collider)."""
     x, y, z = span(piece, "x"), span(piece, "y"), span(piece, "z")
-    mat = material(level, need(piece, "material")) if "material" in piece else surface(level, piece, "-", "walls")
+    mat = material(level, piece["material"]) if "material" in piece else palette(level, "walls")
     level.add(solid_box(need(piece, "name"), [x[0], y[0], z[0]], [x[1], y[1], z[1]], mat,
                         layer=piece.get("layer", WALLS), collider=flag(piece, "solid", True)))
 
 
 # -- props -------------------------------------------------------------------------------------
 
+# prop name -> function(level, item) that adds the prop's objects.
 PROPS = {}
-
-
-def prop(name):
-    def register(function):
-        PROPS[name] = function
-        return function
-    return register
+prop = registrar(PROPS)
 
 
 @geometry("props")
 def props_piece(level, piece):
     """Static props: "items" [{"prop": NAME, ...}], each built by its entry in PROPS."""
-    items = need(piece, "items")
-    if not isinstance(items, list):
-        raise ValueError(f'"items": expected a list, got {items!r}')
-    for i, item in enumerate(items):
-        try:
-            if not isinstance(item, dict):
-                raise ValueError(f"expected an object, got {item!r}")
-            kind = need(item, "prop")
-            if kind not in PROPS:
-                raise ValueError(f'"prop": expected one of {", ".join(sorted(PROPS))}, got {kind!r}')
-            PROPS[kind](level, item)
-        except ValueError as error:
-            raise ValueError(f"items[{i}]: {error}") from None
+    def item(entry):
+        kind = need(entry, "prop")
+        if kind not in PROPS:
+            raise ValueError(f'"prop": expected one of {", ".join(sorted(PROPS))}, got {kind!r}')
+        PROPS[kind](level, entry)
+
+    each(piece, "items", item)
 
 
 def prop_material(level, item, default):
-    return material(level, item["material"]) if "material" in item else surface(level, {}, "-", default)
+    return material(level, item["material"]) if "material" in item else palette(level, default)
 
 
 @prop("pipe")
@@ -443,14 +454,25 @@ def crate(level, item):
                         prop_material(level, item, "crate")))
 
 
+def panel(level, item, name, default_material):
+    at, size = numbers(item, "at", 3), numbers(item, "size", 3)
+    level.add(solid_box(item.get("name", name), [a - s / 2 for a, s in zip(at, size)],
+                        [a + s / 2 for a, s in zip(at, size)], prop_material(level, item, default_material),
+                        layer=None, collider=flag(item, "solid", False)))
+
+
 @prop("grate")
 def grate(level, item):
     """A grate panel: "at" [x, y, z] its middle, "size" [x, y, z] (one of them thin), no collider
     unless "solid"."""
-    at, size = numbers(item, "at", 3), numbers(item, "size", 3)
-    level.add(solid_box(item.get("name", "Grate"), [a - s / 2 for a, s in zip(at, size)],
-                        [a + s / 2 for a, s in zip(at, size)], prop_material(level, item, "grate"),
-                        collider=flag(item, "solid", False)))
+    panel(level, item, "Grate", "grate")
+
+
+@prop("slime")
+def slime(level, item):
+    """Slime streaks on a wall: a thin see-through panel just in front of it, "at" and "size" as a
+    grate's."""
+    panel(level, item, "Slime", "slime")
 
 
 @prop("ladder")
@@ -559,7 +581,7 @@ def light(level, piece):
                           "components": [{"type": "MeshRenderer", "fields": {"mesh": "Sphere", "material": {
                               "color": [0, 0, 0, 1], "emission": glow}}}]}]
         level.add({"name": f"{name} Housing", "position": r3([at[0], at[1] + 0.22, at[2]]), "scale": [0.34, 0.08, 0.34],
-                   "components": [{"type": "MeshRenderer", "fields": {"mesh": "Cube", "material": surface(level, {}, "-", "fixture")}}]})
+                   "components": [{"type": "MeshRenderer", "fields": {"mesh": "Cube", "material": palette(level, "fixture")}}]})
     level.add(o)
 
 
