@@ -14,6 +14,9 @@ KITS = {}
 
 MARKS = "Ignore Raycast"
 TEXT = [0.92, 0.9, 0.82, 1]
+# A door or a grate moves: a kinematic body carries its collider, which also keeps it out of the
+# navigation mesh baked at load (a closed door does not cut the level in two for good).
+MOVING = {"type": "PhysicsBody", "fields": {"isKinematic": True, "useGravity": False}}
 # The objective display's labels, in the order its controller (QuestDisplay) names them.
 OBJECTIVE_LABELS = ["One", "Two", "Three", "Four", "Five", "Eight"]
 
@@ -196,7 +199,7 @@ def locked_door(level, piece):
                "rotation": [0, facing, 0], "components": [controller("StoryDoor")], "children": [
                    {"id": panel, "name": "Door Panel", "position": [width / 2, height / 2, 0],
                     "scale": [width, height, 0.1],
-                    "components": [{"type": "BoxCollider"},
+                    "components": [{"type": "BoxCollider"}, MOVING,
                                    mesh("Cube", [0.3, 0.24, 0.2, 1], mainTexture=piece.get("texture", "SewerRust")),
                                    controller("Interactive"),
                                    sound(piece.get("locked_sound", "SewerDoorLocked"), enabled=False),
@@ -321,7 +324,7 @@ def grate(level, piece):
     level.add({"id": id_, "name": "Grate", "position": at, "rotation": [0, facing, 0],
                "components": [controller("GrateSlide", enabled=False)],
                "children": [{"name": "Bars", "position": [0, height / 2, 0],
-                             "components": [{"type": "BoxCollider", "fields": {"size": [width, height, 0.12]}}],
+                             "components": [{"type": "BoxCollider", "fields": {"size": [width, height, 0.12]}}, MOVING],
                              "children": bars},
                             {"name": "Grate Sound", "active": False, "position": [0, height / 2, 0],
                              "components": [sound(piece.get("sound", "SewerGrateOpen"), max_distance=25)]}]})
