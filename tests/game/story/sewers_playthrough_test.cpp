@@ -111,7 +111,10 @@ private:
             }
         }
         Once(r, "battery taken", !World().Find("Battery"));
+        Once(r, "inner voice", World().Find("Inner Voice") != nullptr);
+        Once(r, "door locked", Is("Door Hint", "Visible"));
         Once(r, "key taken", !World().Find("Key"));
+        Once(r, "key line", Is("Key Bubble", "Visible"));
         Once(r, "door open", Is("Door Hinge", "MCDoor02_Open"));
         Once(r, "fuse box solved", World().Find("Pump Light") != nullptr);
         Once(r, "gas cleared", !World().Find("Gas") && !World().Find("Gas Death"));
@@ -143,8 +146,9 @@ TEST_F(SewersRun, ThePlaythroughReachesEveryObjectiveInTurnAndFinishesTheLevel) 
     const Record r = Run("ChapterSelect", "sewers_playthrough_input.json", 190);
     EXPECT_EQ(r.scenes, (std::vector<std::string>{"ChapterSelect", "LoadingChapterS", "Sewers", "Credits", "TheEnd"}));
     EXPECT_EQ(r.objectives, kAllObjectives);
-    EXPECT_EQ(r.milestones, (std::vector<std::string>{"battery taken", "key taken", "door open", "fuse box solved",
-                                                      "gas cleared", "grate open", "cutscene", "player at the top"}));
+    EXPECT_EQ(r.milestones, (std::vector<std::string>{"battery taken", "inner voice", "door locked", "key taken", "key line",
+                                                      "door open", "fuse box solved", "gas cleared", "grate open",
+                                                      "cutscene", "player at the top"}));
     EXPECT_EQ(r.deaths, 0);
     EXPECT_FALSE(Pursued(MonsterChanges())) << "the monster never noticed the player: " << testing::PrintToString(MonsterChanges());
     EXPECT_EQ(r.levelStarts, 1);
@@ -169,12 +173,13 @@ TEST_F(SewersRun, DyingInTheGasOrByTheMonsterStartsTheLevelOver) {
         std::vector<std::string> objectives;
         std::vector<std::string> events;
     } runs[] = {
-        {"sewers_gas_input.json", 146, 0, false, {"battery taken", "key taken", "door open", "gas death"},
+        {"sewers_gas_input.json", 146, 0, false,
+         {"battery taken", "inner voice", "door locked", "key taken", "key line", "door open", "gas death"},
          {"QuestOneChange", "QuestTwoChange", "QuestThreeChange", "QuestFourChange", "QuestOneChange"},
          {R"({"event":"load_level","parameters":{"level_num":"Sewers"}})",
           R"({"event":"level_trigger","parameters":{"level_num":"Sewers","id":"deadByGas_sewers"}})",
           R"({"event":"load_level","parameters":{"level_num":"Sewers"}})"}},
-        {"sewers_caught_input.json", 40, 1, true, {}, {"QuestOneChange", "QuestOneChange"},
+        {"sewers_caught_input.json", 40, 1, true, {"inner voice"}, {"QuestOneChange", "QuestOneChange"},
          {R"({"event":"load_level","parameters":{"level_num":"Sewers"}})",
           R"({"event":"load_level","parameters":{"level_num":"Sewers"}})"}},
     };
