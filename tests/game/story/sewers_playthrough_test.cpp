@@ -144,13 +144,15 @@ const std::vector<std::string> kAllObjectives{"QuestOneChange",  "QuestTwoChange
 // death), the power back before the gas corridor, the climb, and the level finished.
 TEST_F(SewersRun, ThePlaythroughReachesEveryObjectiveInTurnAndFinishesTheLevel) {
     const Record r = Run("ChapterSelect", "sewers_playthrough_input.json", 190);
-    EXPECT_EQ(r.scenes, (std::vector<std::string>{"ChapterSelect", "LoadingChapterS", "Sewers", "Credits", "TheEnd"}));
+    EXPECT_EQ(r.scenes,
+              (std::vector<std::string>{"ChapterSelect", "LoadingChapterS", "Sewers", "Credits", "TheEnd"}));
     EXPECT_EQ(r.objectives, kAllObjectives);
-    EXPECT_EQ(r.milestones, (std::vector<std::string>{"battery taken", "inner voice", "door locked", "key taken", "key line",
-                                                      "door open", "fuse box solved", "gas cleared", "grate open",
-                                                      "cutscene", "player at the top"}));
+    EXPECT_EQ(r.milestones, (std::vector<std::string>{"battery taken", "inner voice", "door locked", "key taken",
+                                                      "key line", "door open", "fuse box solved", "gas cleared",
+                                                      "grate open", "cutscene", "player at the top"}));
     EXPECT_EQ(r.deaths, 0);
-    EXPECT_FALSE(Pursued(MonsterChanges())) << "the monster never noticed the player: " << testing::PrintToString(MonsterChanges());
+    EXPECT_FALSE(Pursued(MonsterChanges()))
+        << "the monster never noticed the player: " << testing::PrintToString(MonsterChanges());
     EXPECT_EQ(r.levelStarts, 1);
     EXPECT_EQ(r.batteriesAfter, 2.0f) << "the battery from the crate went to the device";
     EXPECT_EQ(DesignEvents(), (std::vector<std::string>{
