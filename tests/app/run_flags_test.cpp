@@ -5,13 +5,14 @@
 
 #include <stb/stb_image.h>
 
-#include "app/cli.h"
+#include "tests/app/run_gloam.h"
 #include "tests/engine/assets/content_test_support.h"
 
 namespace run_flags_test {
 namespace {
 
 namespace fs = std::filesystem;
+using app_test::RunGloam;
 using content_test::ReadText;
 using content_test::TempFolder;
 
@@ -27,19 +28,11 @@ std::vector<unsigned char> Pixels(const fs::path& file) {
     return pixels;
 }
 
-int RunGloam(const std::vector<std::string>& args, std::string& err) {
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    const int status = gloam::app::Main(args);
-    testing::internal::GetCapturedStdout();
-    err = testing::internal::GetCapturedStderr();
-    return status;
-}
-
 class RunFlags : public ::testing::Test {
 protected:
     RunFlags() : out_("run-flags") {}
-    // `gloam run` on the game's content in TriggerWalk, with the folders kept in the test's own.
+    // `gloam run` in `scene` of `content` (the game's TriggerWalk unless said), with the preference and
+    // data folders in the test's own.
     std::vector<std::string> Args(std::vector<std::string> extra, const std::string& scene = "TriggerWalk",
                                   const std::string& content = GLOAM_SOURCE_CONTENT) const {
         std::vector<std::string> a = {"gloam", "run", "--content", content, "--config-dir",
