@@ -12,8 +12,11 @@ import math
 import os
 import random
 import struct
+import sys
 import wave
-import zlib
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from png_io import encode_png  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 TEXTURES = os.path.join(ROOT, "content", "textures")
@@ -26,22 +29,14 @@ RATE = 22050
 
 def write_png(name, width, height, pixel):
     """pixel(x, y) -> (r, g, b, a) floats in [0, 1]; y = 0 is the top row."""
-    rows = bytearray()
+    rgba = bytearray()
     for y in range(height):
-        rows.append(0)  # filter: none
         for x in range(width):
             for v in pixel(x, y):
-                rows.append(max(0, min(255, int(round(v * 255)))))
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-    png = (b"\x89PNG\r\n\x1a\n"
-           + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-           + chunk(b"IDAT", zlib.compress(bytes(rows), 9))
-           + chunk(b"IEND", b""))
+                rgba.append(max(0, min(255, int(round(v * 255)))))
     path = os.path.join(TEXTURES, name + ".png")
     with open(path, "wb") as f:
-        f.write(png)
+        f.write(encode_png(width, height, rgba))
     print(os.path.relpath(path, ROOT))
 
 

@@ -13,10 +13,10 @@ play=(
   libsdl2-dev libopenal-dev libvorbis-dev libcurl4-openssl-dev libfreetype-dev libepoxy-dev libtinygltf-dev
   libegl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri fonts-dejavu-core
 )
-# GoogleTest, Google Benchmark, clang with its sanitizer runtime, and cpp-httplib for the loopback
-# server of the HTTP client's tests and benchmark.
+# GoogleTest, Google Benchmark, clang with its sanitizer runtime, cpp-httplib for the loopback
+# server of the HTTP client's tests and benchmark, and Python for the content tools and their tests.
 test=(
-  libgtest-dev libbenchmark-dev clang libclang-rt-14-dev libcpp-httplib-dev
+  libgtest-dev libbenchmark-dev clang libclang-rt-14-dev libcpp-httplib-dev python3
 )
 
 mode=${1:-test}
