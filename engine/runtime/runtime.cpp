@@ -70,7 +70,7 @@ Runtime::Runtime(RuntimeOptions options) {
     world_.AddSystem<DebugDraw>(world_);
     // The GUI pass presents before the renderer, which paints its draw list.
     world_.AddSystem<GuiSystem>(world_);
-    if (graphics) world_.AddSystem<Renderer>(world_, std::move(graphics), screenshots);
+    if (graphics) renderer_ = &world_.AddSystem<Renderer>(world_, std::move(graphics), screenshots);
     if (std::filesystem::exists(content_->Root() / "build.json")) {
         try {
             content_->LoadBuildList();
@@ -166,7 +166,8 @@ void Runtime::Frame(float unscaledDt) {
         systems[i]->Advance(clock.deltaTime, clock.unscaledDeltaTime);
         phases.LapSystem(i);
     }
-    for (std::size_t i = 0; i < systems.size(); ++i) systems[i]->Present();
+    for (std::size_t i = 0; i < systems.size(); ++i)
+        if (drawing_ || systems[i].get() != renderer_) systems[i]->Present();
     phases.Lap(FrameTimings::Present);
     QuitOnUnhandledEscape();
     world_.RunDestruction();

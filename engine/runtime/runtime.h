@@ -76,6 +76,10 @@ public:
     // the number of frames run.
     int RunFrames(int frames, float unscaledDt);
     bool QuitRequested() const;
+    // While off, frames run without drawing: the renderer's step is left out and nothing else
+    // changes, since the simulation (particles, videos, the GUI's layout) advances outside it. On
+    // at start; a run without graphics draws nothing either way.
+    void SetDrawing(bool drawing) { drawing_ = drawing; }
     // While set, each frame adds the wall time of its steps to `timings` (nullptr turns it off).
     void SetFrameTimings(FrameTimings* timings) { timings_ = timings; }
 
@@ -87,6 +91,8 @@ private:
     InputSystem* input_;
     AppServices* app_;
     std::unique_ptr<Pilot> pilot_;
+    EngineSystem* renderer_ = nullptr;
+    bool drawing_ = true;
     bool booted_ = false;
     bool escapeQuits_ = false;
     FrameTimings* timings_ = nullptr;
