@@ -81,8 +81,9 @@ def mix(a, b, t):
 
 
 def sewer_brick():
-    """Dark red-brown bricks, 8 courses of 4 (half-brick bond), sunk mortar, chipped edges, and
-    water running down in dark streaks with a few wet glints."""
+    """Old sewer brick, grimed grey-brown with only a trace of its red left, 8 courses of 4
+    (half-brick bond), sunk mortar, chipped edges, and water running down in dark streaks that
+    shine where they are wettest. Kept dull so that a warm lamp shows brick, not fresh clay."""
     rng = random.Random(301)
     course, length, joint = SIZE // 8, SIZE // 4, 4
     tints = [[(rng.uniform(0.75, 1.15), rng.uniform(-0.04, 0.05)) for _ in range(4)] for _ in range(8)]
@@ -97,20 +98,24 @@ def sewer_brick():
         bx, by = (x + shift) % length, y % course  # position inside the brick's cell
         # Distance to the nearest joint, in pixels: 0 at the mortar's middle.
         edge = min(bx, length - 1 - bx, by, course - 1 - by) - joint / 2
-        wet = smoothstep(0.6, 0.85, streaks(u, v))
+        wet = smoothstep(0.5, 0.8, streaks(u, v))
+        # The film of water: a fine sheen over the whole run of a streak, brightest along its middle.
+        sheen = 0.05 * wet * smoothstep(0.55, 0.75, glints(u, v))
         if edge < 0:
             k = 0.55 + 0.35 * surface(u, v) + 0.15 * (grain(u, v) - 0.5)
-            return shade(mix((0.24, 0.25, 0.21), (0.16, 0.2, 0.14), wet), k * (1 - 0.3 * wet))
+            r, g, b, a = shade(mix((0.2, 0.21, 0.19), (0.12, 0.15, 0.12), wet), k * (1 - 0.3 * wet))
+            return (r + sheen, g + sheen, b + sheen, a)
         tint, warm = tints[row][col]
         # Relief: edges darken, the top edge of each brick catches the light, the bottom falls away.
         bevel = 0.75 + 0.25 * smoothstep(0, 3, edge)
         relief = 1.0 + 0.18 * smoothstep(4, 1, by - joint / 2) - 0.2 * smoothstep(course - 4, course - 1, by + joint / 2)
         chip = 0.55 if grain(u, v) < 0.18 and edge < 4 else 1.0
         k = tint * bevel * relief * chip * (0.62 + 0.45 * surface(u, v) + 0.18 * (grain(u, v) - 0.5))
-        base = (0.37 + warm, 0.19, 0.14 - warm / 2)
-        r, g, b, a = shade(mix(base, (0.2, 0.15, 0.12), 0.6 * wet), k * (1 - 0.35 * wet))
-        glint = 0.22 * smoothstep(0.82, 0.9, glints(u, v)) * (0.3 + wet)
-        return (min(1, r + glint), min(1, g + glint), min(1, b + glint * 0.9), a)
+        # Grey-brown with a little warmth that varies brick to brick; grime greys it further.
+        base = mix((0.27 + warm, 0.2 + warm / 3, 0.16 - warm / 3), (0.21, 0.21, 0.19), 0.45 * surface(v, u))
+        r, g, b, a = shade(mix(base, (0.13, 0.13, 0.12), 0.65 * wet), k * (1 - 0.35 * wet))
+        glint = 0.2 * smoothstep(0.8, 0.88, glints(u, v)) * (0.3 + wet) + sheen
+        return (min(1, r + glint), min(1, g + glint), min(1, b + glint * 0.95), a)
     return pixel
 
 
