@@ -613,18 +613,22 @@ def blocker(level, piece):
 def build(description):
     level = Level(description)
     player = description.get("player")
+    # The ids the builder gives itself, so that no piece takes them.
+    level.claim_id("storyUI")
+    if player:
+        level.claim_id("player")
     for index, piece in enumerate(description.get("geometry", [])):
         kind = piece.get("kind")
         if kind not in GEOMETRY:
             raise DescriptionError(f"geometry[{index}]: unknown kind {kind!r}")
         try:
             GEOMETRY[kind](level, piece)
-        except (KeyError, TypeError, ValueError) as error:
+        except (KeyError, TypeError, ValueError, DescriptionError) as error:
             raise DescriptionError(f"geometry[{index}] ({kind}): {error}") from error
     for index, piece in enumerate(description.get("story", [])):
         try:
             level_kits.build(level, piece)
-        except (KeyError, TypeError, ValueError) as error:
+        except (KeyError, TypeError, ValueError, DescriptionError) as error:
             raise DescriptionError(f"story[{index}] ({piece.get('kit')}): {error}") from error
     level.objects.extend(description.get("objects", []))
     if player:

@@ -75,6 +75,25 @@ class Refusals(unittest.TestCase):
                     story(piece)
                 self.assertEqual(str(refused.exception), message)
 
+    def test_an_id_taken_twice_is_refused_naming_the_piece_that_took_it_again(self):
+        grate = {"kit": "grate", "id": "grate", "at": [0, 0, 0]}
+        cases = {
+            "two pieces": ({"story": [grate, dict(grate)]}, 'story[1] (grate): id "grate" is used twice'),
+            "an id a kit derives": ({"story": [{"kit": "key", "id": "key", "at": [1, 1, 1], "trigger_at": [1, 1, 1],
+                                                "door": "door", "line_at": [0, 1, 0], "line": "x"},
+                                               dict(grate, id="keyTrigger")]},
+                                    'story[1] (grate): id "keyTrigger" is used twice'),
+            "a light's id": ({"geometry": [{"kind": "light", "id": "lamp", "at": [0, 2, 0], "color": [1, 1, 1, 1], "intensity": 1, "range": 5}] * 2},
+                             'geometry[1] (light): id "lamp" is used twice'),
+            "the player's id": ({"player": {"template": "PlayerNVD", "at": [0, 1, 0]}, "story": [dict(grate, id="player")]},
+                                'story[0] (grate): id "player" is used twice'),
+        }
+        for label, (description, message) in cases.items():
+            with self.subTest(label):
+                with self.assertRaises(lb.DescriptionError) as refused:
+                    lb.build(description)
+                self.assertEqual(str(refused.exception), message)
+
 
 if __name__ == "__main__":
     unittest.main()
