@@ -67,19 +67,9 @@ class Level:
         return id_
 
 
-def registrar(table):
-    """A decorator taking a name that files the function it decorates in `table` under that name."""
-    def under(name):
-        def register(function):
-            table[name] = function
-            return function
-        return register
-    return under
-
-
 # kind -> function(level, piece) that adds the piece's objects to the level.
 GEOMETRY = {}
-geometry = registrar(GEOMETRY)
+geometry = level_kits.registrar(GEOMETRY)
 
 
 # What the geometry is built on. Walls, floors, ceilings and solid props go on WALLS, the layer the
@@ -409,7 +399,7 @@ def box_piece(level, piece):
 
 # prop name -> function(level, item) that adds the prop's objects.
 PROPS = {}
-prop = registrar(PROPS)
+prop = level_kits.registrar(PROPS)
 
 
 @geometry("props")

@@ -21,11 +21,18 @@ MOVING = {"type": "PhysicsBody", "fields": {"isKinematic": True, "useGravity": F
 OBJECTIVE_LABELS = ["One", "Two", "Three", "Four", "Five", "Eight"]
 
 
-def kit(name):
-    def register(function):
-        KITS[name] = function
-        return function
-    return register
+def registrar(table):
+    """A decorator taking a name that files the function it decorates in `table` under that name
+    (the builder registers its geometry kinds with one too)."""
+    def under(name):
+        def register(function):
+            table[name] = function
+            return function
+        return register
+    return under
+
+
+kit = registrar(KITS)
 
 
 def build(level, piece):
