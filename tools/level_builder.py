@@ -26,6 +26,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import level_kits  # noqa: E402
+from level_fields import flag, need, number, numbers, positive, registrar, span  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 
@@ -69,7 +70,7 @@ class Level:
 
 # kind -> function(level, piece) that adds the piece's objects to the level.
 GEOMETRY = {}
-geometry = level_kits.registrar(GEOMETRY)
+geometry = registrar(GEOMETRY)
 
 
 # What the geometry is built on. Walls, floors, ceilings and solid props go on WALLS, the layer the
@@ -78,51 +79,6 @@ WALLS = "Walls"
 OBSTRUCTION = "Obstruction"
 WALL_THICKNESS = 0.4  # metres, every room's and tunnel's walls, floor and ceiling slabs unless given
 SIDES = ("north", "south", "east", "west")
-
-
-# -- reading a piece's fields; every error names the field -------------------------------------
-
-def need(piece, field):
-    if field not in piece:
-        raise ValueError(f'"{field}": missing')
-    return piece[field]
-
-
-def number(piece, field, default=None):
-    value = need(piece, field) if default is None else piece.get(field, default)
-    if isinstance(value, bool) or not isinstance(value, (int, float)):
-        raise ValueError(f'"{field}": expected a number, got {value!r}')
-    return value
-
-
-def positive(piece, field, default=None):
-    value = number(piece, field, default)
-    if value <= 0:
-        raise ValueError(f'"{field}": expected more than 0, got {value}')
-    return value
-
-
-def numbers(piece, field, count, default=None):
-    value = need(piece, field) if default is None else piece.get(field, default)
-    if (not isinstance(value, list) or len(value) != count
-            or any(isinstance(v, bool) or not isinstance(v, (int, float)) for v in value)):
-        raise ValueError(f'"{field}": expected {count} numbers, got {value!r}')
-    return list(value)
-
-
-def span(piece, field):
-    """A [low, high] pair with low < high."""
-    low, high = numbers(piece, field, 2)
-    if low >= high:
-        raise ValueError(f'"{field}": expected [low, high] with low < high, got {[low, high]}')
-    return low, high
-
-
-def flag(piece, field, default):
-    value = piece.get(field, default)
-    if not isinstance(value, bool):
-        raise ValueError(f'"{field}": expected true or false, got {value!r}')
-    return value
 
 
 def r3(values):
@@ -399,7 +355,7 @@ def box_piece(level, piece):
 
 # prop name -> function(level, item) that adds the prop's objects.
 PROPS = {}
-prop = level_kits.registrar(PROPS)
+prop = registrar(PROPS)
 
 
 @geometry("props")

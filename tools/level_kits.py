@@ -9,6 +9,8 @@ Triggers and marks go on the layer "Ignore Raycast", so they block neither sight
 """
 import math
 
+from level_fields import number, registrar, whole
+
 # kit name -> function(level, piece)
 KITS = {}
 
@@ -19,17 +21,6 @@ TEXT = [0.92, 0.9, 0.82, 1]
 MOVING = {"type": "PhysicsBody", "fields": {"isKinematic": True, "useGravity": False}}
 # The objective display's labels, in the order its controller (QuestDisplay) names them.
 OBJECTIVE_LABELS = ["One", "Two", "Three", "Four", "Five", "Eight"]
-
-
-def registrar(table):
-    """A decorator taking a name that files the function it decorates in `table` under that name
-    (the builder registers its geometry kinds with one too)."""
-    def under(name):
-        def register(function):
-            table[name] = function
-            return function
-        return register
-    return under
 
 
 kit = registrar(KITS)
@@ -195,9 +186,9 @@ def locked_door(level, piece):
     until "key" is taken. Walking up to it ("trigger_at", "trigger_size") rattles the lock, shows
     the "hint" and arms the key; the "locked_objective" changer runs then, "open_objective" when
     it swings open. Ids: ID+"Hinge", ID+"Panel", ID+"LockedTrigger", ID+"UseTrigger"."""
-    id_ = piece["id"]
-    at, facing = point(piece, "at"), piece.get("facing", 0)
-    width, height = piece.get("width", 1.6), piece.get("height", 2.4)
+    id_ = text(piece, "id")
+    at, facing = point(piece, "at"), number(piece, "facing", 0)
+    width, height = number(piece, "width", 1.6), number(piece, "height", 2.4)
     hinge, panel = level.claim_id(id_ + "Hinge"), level.claim_id(id_ + "Panel")
     locked, use = level.claim_id(id_ + "LockedTrigger"), level.claim_id(id_ + "UseTrigger")
     hint = bubble(level, id_ + "Hint", "Door Hint", text(piece, "hint"))
@@ -230,11 +221,11 @@ def key(level, piece):
     locked: standing in reach ("trigger_at", "trigger_size") makes it glow, a click takes it (its
     sound), arms the door and runs the "objective" changer. Back at the door ("line_at",
     "line_size") the player says the "line". Ids: ID, ID+"Trigger", ID+"Line"."""
-    id_ = level.claim_id(piece["id"])
+    id_ = level.claim_id(text(piece, "id"))
     at = point(piece, "at")
     use, line_trigger = level.claim_id(id_ + "Trigger"), level.claim_id(id_ + "Line")
     line = bubble(level, id_ + "Bubble", "Key Bubble", text(piece, "line"))
-    stand(level, "Key Pedestal", at, piece.get("stand", 0), [0.5, 0.5], [0.35, 0.33, 0.3, 1], "SewerConcrete")
+    stand(level, "Key Pedestal", at, number(piece, "stand", 0), [0.5, 0.5], [0.35, 0.33, 0.3, 1], "SewerConcrete")
     level.add({"id": id_, "name": "Key", "position": [at[0], at[1] + 0.04, at[2]], "rotation": [0, 30, 0],
                "scale": [0.25, 0.06, 0.1],
                "components": [{"type": "BoxCollider", "fields": {"size": [1.6, 3, 3]}},
@@ -259,11 +250,11 @@ def battery(level, piece):
     pointer on it, with its sound."""
     at = point(piece, "at")
     camera = {"object": player_id(piece), "path": "Main Camera/NVD", "type": "PlayerCamera"}
-    stand(level, "Battery Crate", at, piece.get("stand", 0), [0.8, 0.8], [0.45, 0.33, 0.22, 1], "SewerRust")
+    stand(level, "Battery Crate", at, number(piece, "stand", 0), [0.8, 0.8], [0.45, 0.33, 0.22, 1], "SewerRust")
     level.add({"id": level.new_id("battery"), "name": "Battery", "position": [at[0], at[1] + 0.15, at[2]],
                "components": [{"type": "BoxCollider", "fields": {"size": [0.3, 0.3, 0.3]}},
                               {"type": "BatteryHand", "fields": {"MaxDistance": 1.5, "pc": camera}},
-                              {"type": "BatteryUse", "fields": {"Battery": piece.get("charge", 1), "pc": camera,
+                              {"type": "BatteryUse", "fields": {"Battery": number(piece, "charge", 1), "pc": camera,
                                                                 "pickupSound": piece.get("sound", "SewerBatteryPickup")}}],
                "children": [{"name": "Cell", "scale": [0.09, 0.08, 0.09], "components": [
                    mesh("Cylinder", [0.25, 0.6, 0.3, 1], emission=[0.05, 0.14, 0.05, 1])]}]})
@@ -281,7 +272,7 @@ def monster(level, piece):
         {"name": f"WP{i}", "position": [p[0], at[1], p[1]]} for i, p in enumerate(points)]})
     fields = {"waypointsGroup": group, **piece.get("fields", {})}
     level.add({"id": level.claim_id(piece.get("id", "monster")), "template": "Monster", "name": piece.get("name", "Monster"),
-               "position": at, "rotation": [0, piece.get("facing", 0), 0],
+               "position": at, "rotation": [0, number(piece, "facing", 0), 0],
                "overrides": [{"type": "AdvancedAiEnemy", "fields": fields}]})
 
 
@@ -306,15 +297,15 @@ def creatures(level, piece):
     if kind not in CREATURES:
         raise ValueError(f'"kind": expected one of {", ".join(CREATURES)}')
     spawner, template = CREATURES[kind]
-    spread = piece.get("spread", 1.2)
+    spread = number(piece, "spread", 1.2)
     points = []
-    for k in range(piece.get("points", 2)):
+    for k in range(whole(piece, "points", 2)):
         pid = level.new_id(f"{spawner}_p")
         points.append({"id": pid, "name": f"Point {k}", "position": [round(spread * (k - 0.5), 3), 0.3, round(0.8 * k, 3)]})
     level.add({"name": spawner, "position": point(piece, "at"), "children": points,
                "components": [{"type": "Spawner", "fields": {"spawnPoints": [p["id"] for p in points],
-                                                             "enemyPrefabs": [template], "OllObjects": piece.get("count", 4),
-                                                             "maxdist": piece.get("range", 20)}}]})
+                                                             "enemyPrefabs": [template], "OllObjects": whole(piece, "count", 4),
+                                                             "maxdist": number(piece, "range", 20)}}]})
 
 
 @kit("grate")
@@ -322,9 +313,9 @@ def grate(level, piece):
     """A grate of bars across an opening centred on "at" (floor height), "width" by "height",
     turned to "facing"; it blocks the way until a fuse box opens it: then it slides up
     with its sound. Ids: ID (the grate's controller, started by the fuse box)."""
-    id_ = level.claim_id(piece["id"])
-    at, facing = point(piece, "at"), piece.get("facing", 0)
-    width, height = piece.get("width", 3), piece.get("height", 3)
+    id_ = level.claim_id(text(piece, "id"))
+    at, facing = point(piece, "at"), number(piece, "facing", 0)
+    width, height = number(piece, "width", 3), number(piece, "height", 3)
     bars = [{"name": f"Bar {i}", "position": [round(-width / 2 + width * (i + 0.5) / 8, 3), 0, 0], "scale": [0.06, height, 0.06],
              "components": [mesh("Cube", [0.35, 0.3, 0.26, 1], mainTexture=piece.get("texture", "SewerGrate"))]}
             for i in range(8)]
@@ -345,8 +336,8 @@ def fuse_box(level, piece):
     back: the "lights" ids come on, the "fan_at" fan sound starts, the "clears" ids go (the gas),
     the "opens" grates slide up, the player is free again and the "objective" changer runs.
     Ids: ID, ID+"Trigger"."""
-    id_ = level.claim_id(piece["id"])
-    at, facing = point(piece, "at"), piece.get("facing", 0)
+    id_ = level.claim_id(text(piece, "id"))
+    at, facing = point(piece, "at"), number(piece, "facing", 0)
     use, close_up, mini_game = level.claim_id(id_ + "Trigger"), level.new_id(id_ + "CloseUp"), level.new_id(id_ + "MiniGame")
     reminder, give_back = level.new_id(id_ + "Reminder"), level.new_id(id_ + "GiveBack")
     level.ui.append({"id": reminder, "name": "Fuse Reminder", "active": False, "components": [
@@ -410,7 +401,7 @@ def gas(level, piece):
     a death volume that kills the player walking in (the death scene at "death_at", looking to
     "death_facing", then the reload; the level_trigger event "deadByGas"+"level"). A fuse box
     clears it by deactivating ID. Ids: ID."""
-    id_ = level.claim_id(piece["id"])
+    id_ = level.claim_id(text(piece, "id"))
     lo, hi = point(piece, "from"), point(piece, "to")
     size = [round(abs(b - a), 4) for a, b in zip(lo, hi)]
     centre = [round((a + b) / 2, 4) for a, b in zip(lo, hi)]
@@ -434,7 +425,7 @@ def gas(level, piece):
         "PlayerDeadByGasCut": death, "PauseMenu": None, "PlayerModel": None, "levelNum": piece.get("level", "")}}], id_=id_))
     level.objects[-1]["children"] = haze
     level.add({"id": death, "template": "DeathScene", "name": "Gas Death", "active": False,
-               "position": point(piece, "death_at"), "rotation": [0, piece.get("death_facing", 0), 0]})
+               "position": point(piece, "death_at"), "rotation": [0, number(piece, "death_facing", 0), 0]})
 
 
 @kit("cutscene")
@@ -444,8 +435,8 @@ def cutscene(level, piece):
     path of the SewerCut controller is laid out from there, facing "facing") with the ladder's sound;
     the player is put at "to" facing "to_facing" and brought back, and the "objective" changer runs.
     Ids: ID (the director)."""
-    id_ = level.claim_id(piece["id"])
-    at, facing = point(piece, "at"), piece.get("facing", 0)
+    id_ = level.claim_id(text(piece, "id"))
+    at, facing = point(piece, "at"), number(piece, "facing", 0)
     to = point(piece, "to")
     after = level.new_id(id_ + "After")
     player = player_id(piece)
@@ -473,7 +464,7 @@ def cutscene(level, piece):
                         rect([0.5, 0], [0.5, 0], [0, 60], [900, 60]),
                         {"type": "Text", "fields": {"text": text(piece, "line"), "fontSize": 24, "alignment": "MiddleCenter",
                                                     "color": TEXT}}]}]},
-                   {"name": "Place", "active": False, "position": local, "rotation": [0, piece.get("to_facing", 0) - facing, 0],
+                   {"name": "Place", "active": False, "position": local, "rotation": [0, number(piece, "to_facing", 0) - facing, 0],
                     "components": [{"type": "PlayerToMark", "fields": {"Player": player}}]},
                    {"name": "Show After", "active": False, "components": [{"type": "VisibleGameObject", "fields": {"VisibleObject": after}}]}]})
     level.add({"id": after, "name": "After Cut", "active": False, "components": [
