@@ -332,8 +332,8 @@ def grate(level, piece):
 def fuse_box(level, piece):
     """The fuse box on a wall at "at", its door facing "facing". Standing in front of it
     ("trigger_at", "trigger_size") makes it glow and shows the reminder; a click opens the close-up
-    and holds the player; a click on the red switch throws it (its clunk), and then the power comes
-    back: the "lights" ids come on, the "fan_at" fan sound starts, the "clears" ids go (the gas),
+    and holds the player (the lid's creak, "open_sound"); a click on the red switch throws it (its
+    clunk), and then the power comes back: the "lights" ids come on, the "fan_at" fan sound starts, the "clears" ids go (the gas),
     the "opens" grates slide up, the player is free again and the "objective" changer runs.
     Ids: ID, ID+"Trigger"."""
     id_ = level.claim_id(text(piece, "id"))
@@ -358,7 +358,8 @@ def fuse_box(level, piece):
     level.add({"id": close_up, "name": "Fuse Box Open", "active": False, "position": offset(at, facing, [0, 0, 0.1]),
                "rotation": [0, facing, 0], "components": [controller("FuseBoxCloseUp")], "children": [
                    {"name": "Open Lid", "position": [-0.45, 0, 0.2], "rotation": [0, -70, 0], "scale": [0.5, 0.6, 0.03],
-                    "components": [mesh("Cube", [0.32, 0.36, 0.3, 1], mainTexture="SewerRust")]},
+                    "components": [mesh("Cube", [0.32, 0.36, 0.3, 1], mainTexture="SewerRust"),
+                                   sound(piece.get("open_sound", "DoorOpen"), volume=0.8)]},
                    {"name": "Lever", "position": [0.1, 0.05, 0.06], "rotation": [-40, 0, 0], "children": [
                        {"name": "Handle", "position": [0, 0.1, 0], "scale": [0.05, 0.2, 0.05],
                         "components": [mesh("Cube", [0.15, 0.15, 0.15, 1])]}]},

@@ -1,6 +1,7 @@
 """The story kits: pieces turned to any facing still land where the description says (the climb's
 mark on its destination, the fuse box's close-up in front of its door, the hinge at the opening's
 edge), and a bad piece is refused naming the piece and the field."""
+import json
 import math
 import os
 import sys
@@ -55,6 +56,30 @@ class Placement(unittest.TestCase):
         self.assertNear(named(objects, "Fuse Box Open")["position"], [5.6, 1.3, 52])
         # The hinge is on the opening's edge: half the width to the door's left.
         self.assertNear(named(objects, "Door Hinge")["position"], [10, 0, 1])
+
+
+def audible(o):
+    """The object plays a sound as it comes on: a sound of its own, or one on a child that comes on with it."""
+    for c in o.get("components", []):
+        fields = c.get("fields", {})
+        if (c["type"] == "AudioSource" and fields.get("playOnAwake")) or fields.get("pickupSound"):
+            return True
+    return any(audible(child) for child in o.get("children", []) if child.get("active", True))
+
+
+class TheSewer(unittest.TestCase):
+    def test_every_interaction_of_the_chapter_makes_a_sound(self):
+        with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content", "levels", "Sewers.json")) as f:
+            objects = lb.build(json.load(f))["objects"]
+        # What each interaction brings on (or, for the battery, what takes it).
+        brought_on = {"the battery taken": "Battery", "the door found locked": "Door Panel",
+                      "the key taken": "Key Line Trigger", "the door opened": "Creak",
+                      "the fuse box opened": "Fuse Box Open", "its switch thrown": "Clunk",
+                      "the power back": "Power", "the grate opened": "Grate Sound", "the climb": "Climb",
+                      "walking into the gas": "Gas"}
+        for interaction, name in brought_on.items():
+            with self.subTest(interaction):
+                self.assertTrue(audible(named(objects, name)), name)
 
 
 class Refusals(unittest.TestCase):
