@@ -53,6 +53,14 @@ def text(piece, key):
     return value
 
 
+def ids(piece, key):
+    """A list of the ids of other pieces' objects; none when the field is left out."""
+    value = piece.get(key, [])
+    if not isinstance(value, list) or not all(isinstance(v, str) and v for v in value):
+        raise ValueError(f'"{key}": expected a list of ids')
+    return value
+
+
 def offset(at, facing, local):
     """`at` plus `local` turned by `facing` degrees about the vertical axis (local +z is the facing)."""
     a = math.radians(facing)
@@ -144,11 +152,18 @@ def objectives(level, piece):
     display = level.claim_id(piece.get("id", "questDisplay"))
     labels, changers = [], []
     previous = None
-    for label, entry in zip(OBJECTIVE_LABELS, entries):
-        changer = level.claim_id(text(entry, "id"))
+    for i, (label, entry) in enumerate(zip(OBJECTIVE_LABELS, entries)):
+        try:
+            if not isinstance(entry, dict):
+                raise ValueError('expected {"id": ..., "text": ...}')
+            changer, line = level.claim_id(text(entry, "id")), text(entry, "text")
+        except KeyError as missing:
+            raise ValueError(f"list[{i}]: missing field {missing}") from None
+        except ValueError as error:
+            raise ValueError(f"list[{i}]: {error}") from None
         labels.append({"name": f"Quest {label}", "active": False, "components": [
             {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-24, -16]}},
-            {"type": "Text", "fields": {"text": "Objective:\n\n" + text(entry, "text"), "fontSize": 19,
+            {"type": "Text", "fields": {"text": "Objective:\n\n" + line, "fontSize": 19,
                                         "color": [0.9, 0.88, 0.8, 1]}}]})
         fields = {"QuestChange": ref(display, "AnimationController"), f"ForQuest{label}Change": True}
         if previous:
@@ -268,6 +283,11 @@ def monster(level, piece):
     points = piece["points"]
     if not isinstance(points, list) or len(points) < 2:
         raise ValueError('"points": expected two or more [x, z]')
+    for i, p in enumerate(points):
+        if not (isinstance(p, list) and len(p) == 2 and all(isinstance(v, (int, float)) and not isinstance(v, bool) for v in p)):
+            raise ValueError(f'"points[{i}]": expected [x, z], got {p!r}')
+    if not isinstance(piece.get("fields", {}), dict):
+        raise ValueError('"fields": expected an object of AdvancedAiEnemy fields')
     level.add({"name": group, "children": [
         {"name": f"WP{i}", "position": [p[0], at[1], p[1]]} for i, p in enumerate(points)]})
     fields = {"waypointsGroup": group, **piece.get("fields", {})}
@@ -372,14 +392,14 @@ def fuse_box(level, piece):
                                        "MiniGameFuseBox": ref(mini_game, "AnimationController")}}]}]})
     # What the switch sets going (SewerFuseMiniGame activates these children in turn).
     power = [{"name": f"Light {i}", "components": [{"type": "VisibleGameObject", "fields": {"VisibleObject": light}}]}
-             for i, light in enumerate(piece.get("lights", []))]
+             for i, light in enumerate(ids(piece, "lights"))]
     if "fan_at" in piece:
         power.append({"name": "Fan Sound", "position": point(piece, "fan_at"),
                       "components": [sound(piece.get("fan_sound", "SewerFan"), loop=True, max_distance=20)]})
     clears = [{"name": f"Clear {i}", "components": [{"type": "InvisibleGameObject", "fields": {"InvisibleObject": gone}}]}
-              for i, gone in enumerate(piece.get("clears", []))]
+              for i, gone in enumerate(ids(piece, "clears"))]
     opens = [{"name": f"Open {i}", "components": [{"type": "AnimatorEnabled", "fields": {"Animator": ref(g, "AnimationController")}}]}
-             for i, g in enumerate(piece.get("opens", []))]
+             for i, g in enumerate(ids(piece, "opens"))]
     level.add({"id": mini_game, "name": "Fuse Mini Game", "active": False, "components": [controller("SewerFuseMiniGame")],
                "children": [
                    {"name": "Hint", "active": False, "components": [{"type": "Canvas", "fields": {"sortOrder": 5, "referenceHeight": 720}}],

@@ -100,6 +100,13 @@ class Refusals(unittest.TestCase):
             "an id that is a number": ({"kit": "locked_door", "id": 7, "at": [0, 0, 0], "trigger_at": [0, 1, 0],
                                         "key": "key", "hint": "Locked."},
                                        'story[0] (locked_door): "id": expected a text'),
+            "an objective without its text": ({"kit": "objectives", "list": [{"id": "q1", "text": "Out."}, {"id": "q2"}]},
+                                              "story[0] (objectives): list[1]: missing field 'text'"),
+            "a waypoint of one number": ({"kit": "monster", "at": [0, 0, 0], "waypoints": "WP", "points": [[1, 2], [3]]},
+                                         'story[0] (monster): "points[1]": expected [x, z], got [3]'),
+            "one light named as a text": ({"kit": "fuse_box", "id": "f", "at": [0, 1, 0], "trigger_at": [0, 1, 1],
+                                           "lights": "pumpLight"},
+                                          'story[0] (fuse_box): "lights": expected a list of ids'),
             "seven objectives": ({"kit": "objectives", "list": [{"id": f"q{i}", "text": "x"} for i in range(7)]},
                                  'story[0] (objectives): "list": expected 1 to 6 objectives'),
         }
