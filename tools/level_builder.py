@@ -556,14 +556,43 @@ def blocker(level, piece):
                         layer=OBSTRUCTION, renderer=False))
 
 
-def build(description):
-    level = Level(description)
+def section(description, name):
+    """A list of pieces, each an object."""
+    pieces = description.get(name, [])
+    if not isinstance(pieces, list):
+        raise DescriptionError(f'"{name}": expected a list of pieces')
+    for index, piece in enumerate(pieces):
+        if not isinstance(piece, dict):
+            raise DescriptionError(f"{name}[{index}]: expected an object, got {piece!r}")
+    return pieces
+
+
+def read_player(description):
+    """The player's template, place and facing, or None for a level without one."""
     player = description.get("player")
+    if player is None:
+        return None
+    try:
+        if not isinstance(player, dict):
+            raise ValueError("expected an object")
+        template = need(player, "template")
+        if not isinstance(template, str) or not template:
+            raise ValueError(f'"template": expected a template name, got {template!r}')
+        return template, numbers(player, "at", 3), number(player, "facing", 0)
+    except ValueError as error:
+        raise DescriptionError(f"player: {error}") from None
+
+
+def build(description):
+    if not isinstance(description, dict):
+        raise DescriptionError("expected a JSON object")
+    level = Level(description)
+    player = read_player(description)
     # The ids the builder gives itself, so that no piece takes them.
     level.claim_id("storyUI")
     if player:
         level.claim_id("player")
-    for index, piece in enumerate(description.get("geometry", [])):
+    for index, piece in enumerate(section(description, "geometry")):
         kind = piece.get("kind")
         if kind not in GEOMETRY:
             raise DescriptionError(f"geometry[{index}]: unknown kind {kind!r}")
@@ -571,15 +600,16 @@ def build(description):
             GEOMETRY[kind](level, piece)
         except (KeyError, TypeError, ValueError, DescriptionError) as error:
             raise DescriptionError(f"geometry[{index}] ({kind}): {error}") from error
-    for index, piece in enumerate(description.get("story", [])):
+    for index, piece in enumerate(section(description, "story")):
         try:
             level_kits.build(level, piece)
         except (KeyError, TypeError, ValueError, DescriptionError) as error:
             raise DescriptionError(f"story[{index}] ({piece.get('kit')}): {error}") from error
-    level.objects.extend(description.get("objects", []))
+    level.objects.extend(section(description, "objects"))
     if player:
-        level.objects.insert(0, {"id": "player", "template": player["template"], "name": "Player",
-                                 "position": player["at"], "rotation": [0, player.get("facing", 0), 0]})
+        template, at, facing = player
+        level.objects.insert(0, {"id": "player", "template": template, "name": "Player",
+                                 "position": at, "rotation": [0, facing, 0]})
     if level.ui:
         level.objects.append({"id": "storyUI", "name": "Story UI",
                               "components": [{"type": "Canvas", "fields": {"referenceHeight": 720}}],
@@ -605,6 +635,8 @@ def main(argv):
         with open(source) as f:
             description = json.load(f)
         scene = build(description)
+        if not isinstance(description.get("scene"), str) or not description["scene"]:
+            raise DescriptionError('"scene": expected the scene\'s name')
     except (OSError, json.JSONDecodeError, DescriptionError) as error:
         print(f"{source}: {error}", file=sys.stderr)
         return 1
