@@ -90,8 +90,54 @@ class Box:
         return convex_hull([(c[0], c[2]) for c in self.corners])
 
     def height(self):
-        ys = [c[1] for c in self.corners]
-        return max(ys) - min(ys)
+        return self.top() - self.bottom()
+
+    def bottom(self):
+        return min(c[1] for c in self.corners)
+
+    def top(self):
+        return max(c[1] for c in self.corners)
+
+    def centre(self):
+        return (sum(c[0] for c in self.corners) / 8, sum(c[2] for c in self.corners) / 8)
+
+
+# The height band a walking body fills above the floor it stands on, in metres: a box that reaches
+# into this band over some floor stands in the way; one that does not over any (a lintel above a
+# doorway, a beam, a slab's edge) is left out of the plan.
+BODY_BAND = (0.3, 1.8)
+# How far beyond a floor's edge a box still stands on it: walls are built round their floors.
+FLOOR_REACH_METRES = 1.0
+
+
+def extent(box, grow=0.0):
+    """(x min, z min, x max, z max) of a box's footprint, grown by `grow` metres on every side."""
+    hull = box.footprint()
+    xs, zs = [p[0] for p in hull], [p[1] for p in hull]
+    return (min(xs) - grow, min(zs) - grow, max(xs) + grow, max(zs) + grow)
+
+
+def overlap_area(a, b):
+    return max(0.0, min(a[2], b[2]) - max(a[0], b[0])) * max(0.0, min(a[3], b[3]) - max(a[1], b[1]))
+
+
+def drop_overhead(boxes):
+    """The boxes without those that block no walking body. A slab is a ceiling when another slab
+    lies under it (sharing some square metres of footprint), else a floor. The floors under a box
+    are those whose footprint, grown by FLOOR_REACH_METRES, holds the box's centre (y = 0 without)."""
+    slabs = [b for b in boxes if b.kind == "slab"]
+    floors = [b for b in slabs
+              if not any(o is not b and o.top() <= b.bottom() and overlap_area(extent(o), extent(b)) > 0.5 for o in slabs)]
+    reaches = [(f.top(), extent(f, FLOOR_REACH_METRES)) for f in floors]
+    kept = []
+    for box in boxes:
+        if box.kind != "slab":
+            x, z = box.centre()
+            under = [top for top, (x0, z0, x1, z1) in reaches if x0 <= x <= x1 and z0 <= z <= z1] or [0.0]
+            if not any(box.bottom() < f + BODY_BAND[1] and box.top() > f + BODY_BAND[0] for f in under):
+                continue
+        kept.append(box)
+    return kept
 
 
 def convex_hull(points):
@@ -113,8 +159,9 @@ def convex_hull(points):
 
 
 def scene_boxes(scene, path="scene"):
-    """Every static, solid box collider of active objects in a parsed scene file, in world space.
-    Objects made from templates are left out (they are the characters and props that move)."""
+    """Every static, solid box collider of active objects in a parsed scene file, in world space,
+    but those overhead. Objects made from templates are left out (they are the characters and props
+    that move)."""
     if not isinstance(scene, dict) or not isinstance(scene.get("objects"), list):
         raise PlotError("%s: objects: expected a list of objects" % path)
     layers = dict(BUILT_IN_LAYERS)
@@ -175,7 +222,7 @@ def scene_boxes(scene, path="scene"):
 
     for i, node in enumerate(scene["objects"]):
         walk(node, "%s: objects[%d]" % (path, i), ((0.0, 0.0, 0.0), (0.0, 0.0, 0.0, 1.0), (1.0, 1.0, 1.0)))
-    return boxes
+    return drop_overhead(boxes)
 
 
 # ---------------------------------------------------------------------------------------------

@@ -71,6 +71,23 @@ class SceneBoxes(unittest.TestCase):
         self.assertEqual(kinds, {"Wall": "wall", "WallByNumber": "wall", "Blocker": "blocker", "Crate": "static",
                                  "Floor": "slab"})
 
+    def test_what_hangs_overhead_is_left_out_and_an_upper_floors_walls_kept(self):
+        # A 6 m room with a ceiling, a doorway in its east wall under a lintel that rests on the
+        # lower tunnel's ceiling beside it, and a gallery 5 m up over open ground.
+        scene = {"objects": [
+            box_object("Floor", (0, -0.2, 0), (6, 0.4, 6)),
+            box_object("Ceiling", (0, 4.2, 0), (6, 0.4, 6)),
+            box_object("Tunnel Floor", (6, -0.2, 0), (6, 0.4, 2)),
+            box_object("Tunnel Ceiling", (6, 3.2, 0), (6, 0.4, 2)),
+            box_object("East Wall North", (3, 2, 2), (0.4, 4, 2)),
+            box_object("East Wall Lintel", (3, 3.5, 0), (0.4, 1, 2)),
+            box_object("Gallery Floor", (0, 4.8, 20), (6, 0.4, 6)),
+            box_object("Gallery Wall", (3, 6.3, 20), (0.4, 3.4, 6)),
+            box_object("Beam Outdoors", (10, 2.5, 20), (0.4, 0.4, 6)),
+        ]}
+        kept = {b.name for b in pp.scene_boxes(scene) if b.kind != "slab"}
+        self.assertEqual(kept, {"East Wall North", "Gallery Wall"})
+
     def test_a_bad_field_names_the_object_and_the_field(self):
         scene = {"objects": [{"name": "Ok"}, box_object("Bent", (0, 0, 0), rotation=(1, 2))]}
         with self.assertRaisesRegex(pp.PlotError, r'level\.json: objects\[1\] "Bent": rotation'):
