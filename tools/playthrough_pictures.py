@@ -206,9 +206,8 @@ def scene_boxes(scene, path="scene"):
                         r = quat_rotate(world[1], tuple(a * b for a, b in zip(world[2], local)))
                         corners.append(tuple(a + b for a, b in zip(world[0], r)))
             box = Box(node.get("name", ""), "static", corners)
-            hull = box.footprint()
-            xs, zs = [p[0] for p in hull], [p[1] for p in hull]
-            narrowest = min(max(xs) - min(xs), max(zs) - min(zs))
+            x0, z0, x1, z1 = extent(box)
+            narrowest = min(x1 - x0, z1 - z0)
             if layer_name == "Walls":
                 box.kind = "wall"
             elif layer_name == "Obstruction":

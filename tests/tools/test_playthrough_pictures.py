@@ -26,10 +26,8 @@ def box_object(name, position, scale=(1, 1, 1), rotation=None, layer=None, field
 
 
 def extent(box):
-    """(x min, z min, x max, z max) of a box's footprint, rounded to millimetres."""
-    hull = box.footprint()
-    xs, zs = [p[0] for p in hull], [p[1] for p in hull]
-    return tuple(round(v, 3) for v in (min(xs), min(zs), max(xs), max(zs)))
+    """A box's footprint bounds, rounded to millimetres."""
+    return tuple(round(v, 3) for v in pp.extent(box))
 
 
 class SceneBoxes(unittest.TestCase):
