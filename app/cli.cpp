@@ -9,6 +9,7 @@
 #include <limits>
 #include <sstream>
 #include <optional>
+#include <set>
 #include <chrono>
 #include <thread>
 
@@ -16,6 +17,7 @@
 
 #include "app/check_command.h"
 #include "app/demo.h"
+#include "app/object_track.h"
 #include "engine/assets/dump.h"
 #include "engine/core/log.h"
 #include "engine/platform/display.h"
@@ -57,6 +59,10 @@ struct Settings {
     bool announceLog = false;  ///< say where the log goes (play, whose log is not asked for)
     std::string screenshot;
     std::string size = "1280x720";
+    std::string screenshotFrames;  ///< "F1,F2,...": these frames instead of the last; empty for the last
+    std::string track;             ///< the object track's file; empty for none
+    std::string trackObjects;      ///< "NAME,NAME,...": the objects the track follows
+    int trackEvery = 10;           ///< frames between the track's samples
 };
 
 // A run is at most this many frames (about 5.5 hours at the default frame time), so that a slip in
@@ -81,6 +87,44 @@ std::optional<double> Number(const std::string& text) {
     const auto [stop, error] = std::from_chars(text.data(), end, value);
     if (error != std::errc() || stop != end || !std::isfinite(value)) return std::nullopt;
     return value;
+}
+
+// The pieces of `text` between its commas.
+std::vector<std::string> CommaList(const std::string& text) {
+    std::vector<std::string> pieces;
+    std::size_t start = 0;
+    for (std::size_t comma; (comma = text.find(',', start)) != std::string::npos; start = comma + 1)
+        pieces.push_back(text.substr(start, comma - start));
+    pieces.push_back(text.substr(start));
+    return pieces;
+}
+
+// "F1,F2,..." as frame numbers, each from 1 to `most`; nothing when a piece is not one.
+std::optional<std::set<long long>> FrameList(const std::string& text, long long most) {
+    std::set<long long> frames;
+    for (const std::string& piece : CommaList(text)) {
+        const auto frame = WholeNumber(piece, static_cast<unsigned long long>(most));
+        if (!frame || *frame < 1) return std::nullopt;
+        frames.insert(static_cast<long long>(*frame));
+    }
+    return frames;
+}
+
+// "NAME,NAME,..." as names, none empty; nothing when one is.
+std::optional<std::set<std::string>> NameList(const std::string& text) {
+    std::set<std::string> names;
+    for (const std::string& piece : CommaList(text)) {
+        if (piece.empty()) return std::nullopt;
+        names.insert(piece);
+    }
+    return names;
+}
+
+// The file of the screenshot of frame `frame` for --screenshot FILE: FILE_000120.png beside FILE.
+fs::path ScreenshotFile(const fs::path& file, long long frame) {
+    char number[32];
+    std::snprintf(number, sizeof number, "_%06lld", frame);
+    return file.parent_path() / (file.stem().string() + number + file.extension().string());
 }
 
 // A check of an option's text whose error is one sentence: "expected `what`, not "TEXT"".
@@ -237,6 +281,17 @@ int RunHeadless(const Settings& s, const std::string& note, DemoReport* report =
     std::string framesError;
     const std::optional<int> wantedFrames = FrameCount(s, framesError);
     if (!wantedFrames) return Fail(framesError, 2);
+    // The frames to write pictures of (only those are drawn); empty for the last frame, drawing all.
+    std::set<long long> shots;
+    if (!s.screenshotFrames.empty()) {
+        const auto listed = FrameList(s.screenshotFrames, kMaxFrames);
+        if (!listed) return Fail("--screenshot-frames: expected frame numbers from 1, separated by commas", 2);
+        if (const long long last = *listed->rbegin(); last > *wantedFrames)
+            return Fail("--screenshot-frames: frame " + std::to_string(last) + " is beyond the run, which has " +
+                            std::to_string(*wantedFrames) + " frames",
+                        2);
+        shots = *listed;
+    }
     std::ofstream logFile;
     if (!OpenLog(s, logFile)) return Fail("cannot write the log file " + s.log);
     LogOutput logOutput(s.log.empty() ? nullptr : &logFile);
@@ -251,6 +306,16 @@ int RunHeadless(const Settings& s, const std::string& note, DemoReport* report =
             return Fail("cannot write the trace file " + s.trace + ": " + folder.string() + " is not a folder");
         std::ofstream trace(s.trace, std::ios::trunc);
         if (!trace) return Fail("cannot write the trace file " + s.trace);
+    }
+
+    std::optional<ObjectTrack> track;
+    if (!s.track.empty()) {
+        if (const fs::path folder = MissingFolder(s.track); !folder.empty())
+            return Fail("cannot write the track file " + s.track + ": " + folder.string() + " is not a folder");
+        const auto names = NameList(s.trackObjects);
+        if (!names) return Fail("--track-objects: expected object names separated by commas", 2);
+        track.emplace(s.track, *names, s.trackEvery);
+        if (!track->IsOpen()) return Fail("cannot write the track file " + s.track);
     }
 
     RuntimeOptions options = FolderOptions(s);
@@ -273,7 +338,7 @@ int RunHeadless(const Settings& s, const std::string& note, DemoReport* report =
         }
     }
 
-    std::vector<ScriptedEvent> script;
+    InputScript script;
     if (!s.input.empty()) {
         try {
             script = LoadInputScript(s.input);
@@ -285,18 +350,25 @@ int RunHeadless(const Settings& s, const std::string& note, DemoReport* report =
     std::optional<Runtime> created;
     if (const int failed = StartRuntime(s, options, created)) return failed;
     Runtime& runtime = *created;
-    runtime.GetInput().SetScript(std::move(script));
+    runtime.SetScript(std::move(script));
 
     if (!note.empty()) std::cout << note << '\n';
     int frames = 0;
-    if (report) {
-        report->Attach(runtime.GetWorld());
-        for (; frames < *wantedFrames && !runtime.QuitRequested(); ++frames) {
-            runtime.Frame(static_cast<float>(s.dt));
-            report->Sample(runtime.GetWorld());
+    World& world = runtime.GetWorld();
+    if (report) report->Attach(world);
+    for (; frames < *wantedFrames && !runtime.QuitRequested(); ++frames) {
+        const long long frame = frames + 1;
+        const bool shot = shots.count(frame) > 0;
+        runtime.SetDrawing(shots.empty() || shot);
+        runtime.Frame(static_cast<float>(s.dt));
+        if (report) report->Sample(world);
+        if (track) track->Sample(world, frame);
+        if (!shot) continue;
+        try {
+            WritePng(world.GetSystem<Renderer>()->ReadFrame(), ScreenshotFile(s.screenshot, frame));
+        } catch (const GraphicsError& e) {
+            return Fail(e.what());
         }
-    } else {
-        frames = runtime.RunFrames(*wantedFrames, static_cast<float>(s.dt));
     }
     if (runtime.QuitRequested()) std::cout << "gloam: the game quit\n";
 
@@ -305,7 +377,10 @@ int RunHeadless(const Settings& s, const std::string& note, DemoReport* report =
         if (!dump) return Fail("cannot write the dump file " + s.dump);
         dump << DumpWorld(runtime.GetWorld()).dump(2) << '\n';
     }
-    if (!s.screenshot.empty()) {
+    if (!shots.empty() && *shots.rbegin() > frames)
+        return Fail("the run ended after frame " + std::to_string(frames) + ", before screenshot frame " +
+                    std::to_string(*shots.upper_bound(frames)));
+    if (!s.screenshot.empty() && shots.empty()) {
         try {
             WritePng(runtime.GetWorld().GetSystem<Renderer>()->ReadFrame(), s.screenshot);
         } catch (const GraphicsError& e) {
@@ -401,7 +476,28 @@ int Main(const std::vector<std::string>& args) {
     runCommand->add_option("--log", run.log, "file for the log lines");
     runCommand->add_option("--screenshot", run.screenshot,
                            "render offscreen and write the last frame to this PNG file (needs no display)");
+    auto* screenshotOption = runCommand->get_option("--screenshot");
     runCommand->add_option("--size", run.size, "screen size for --screenshot, WIDTHxHEIGHT (default 1280x720)");
+    runCommand
+        ->add_option("--screenshot-frames", run.screenshotFrames,
+                     "write FILE_<frame>.png of --screenshot FILE at each of these frames, F1,F2,... (only they are drawn)")
+        ->check(Expect("frame numbers from 1, separated by commas",
+                       [](const std::string& t) { return FrameList(t, kMaxFrames).has_value(); }))
+        ->needs(screenshotOption);
+    auto* trackOption = runCommand->add_option(
+        "--track", run.track, "file for the positions and yaws of the --track-objects, one JSON line each");
+    auto* trackObjectsOption =
+        runCommand->add_option("--track-objects", run.trackObjects, "names of the objects to track, NAME,NAME,...")
+            ->check(Expect("object names separated by commas",
+                           [](const std::string& t) { return NameList(t).has_value(); }))
+            ->needs(trackOption);
+    trackOption->needs(trackObjectsOption);
+    runCommand->add_option("--track-every", run.trackEvery, "frames between the track's samples (default 10)")
+        ->check(Expect("a whole number of frames from 1 to " + std::to_string(kMaxFrames), [](const std::string& t) {
+            const auto v = WholeNumber(t, kMaxFrames);
+            return v && *v >= 1;
+        }))
+        ->needs(trackOption);
 
     std::string checkContent;
     std::vector<std::string> checkScenes;

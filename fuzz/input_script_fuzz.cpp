@@ -36,16 +36,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const fs::path& path = ScriptPath();
     std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
                                                                   static_cast<std::streamsize>(size));
-    std::vector<gloam::ScriptedEvent> events;
+    gloam::InputScript script;
     try {
-        events = gloam::LoadInputScript(path);
+        script = gloam::LoadInputScript(path);
     } catch (const gloam::ContentError&) {
         return 0;
     }
     gloam::RuntimeOptions options;
     options.contentDir = path.parent_path();
     gloam::Runtime runtime(options);
-    runtime.GetInput().SetScript(std::move(events));
+    runtime.SetScript(std::move(script));
     runtime.RunFrames(4, 0.02f);
     return 0;
 }

@@ -17,6 +17,7 @@
 #include "engine/platform/http.h"
 #include "engine/platform/preferences.h"
 #include "engine/render/camera.h"
+#include "engine/runtime/pilot.h"
 #include "engine/render/debug_draw.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/renderer.h"
@@ -69,7 +70,7 @@ Runtime::Runtime(RuntimeOptions options) {
     world_.AddSystem<DebugDraw>(world_);
     // The GUI pass presents before the renderer, which paints its draw list.
     world_.AddSystem<GuiSystem>(world_);
-    if (graphics) world_.AddSystem<Renderer>(world_, std::move(graphics), screenshots);
+    if (graphics) renderer_ = &world_.AddSystem<Renderer>(world_, std::move(graphics), screenshots);
     if (std::filesystem::exists(content_->Root() / "build.json")) {
         try {
             content_->LoadBuildList();
@@ -102,6 +103,11 @@ bool Runtime::LoadScene(const std::string& name) {
 void Runtime::LoadSceneOrThrow(const std::string& name) {
     Boot();
     content_->LoadSceneOrThrow(name);
+}
+
+void Runtime::SetScript(InputScript script) {
+    input_->SetScript(std::move(script.events));
+    pilot_ = script.steps.empty() ? nullptr : std::make_unique<Pilot>(world_, *input_, std::move(script.steps));
 }
 
 namespace {
@@ -141,6 +147,8 @@ private:
 void Runtime::Frame(float unscaledDt) {
     const auto& systems = world_.Systems();
     PhaseClock phases(timings_, systems.size());
+    // The steps see the world as the last frame left it and feed what this frame samples.
+    if (pilot_) pilot_->Feed(unscaledDt);
     for (std::size_t i = 0; i < systems.size(); ++i) systems[i]->SampleInput();
     phases.Lap(FrameTimings::Input);
     const int steps = world_.AdvanceTime(unscaledDt);
@@ -158,7 +166,8 @@ void Runtime::Frame(float unscaledDt) {
         systems[i]->Advance(clock.deltaTime, clock.unscaledDeltaTime);
         phases.LapSystem(i);
     }
-    for (std::size_t i = 0; i < systems.size(); ++i) systems[i]->Present();
+    for (std::size_t i = 0; i < systems.size(); ++i)
+        if (drawing_ || systems[i].get() != renderer_) systems[i]->Present();
     phases.Lap(FrameTimings::Present);
     QuitOnUnhandledEscape();
     world_.RunDestruction();

@@ -9,11 +9,13 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/runtime/frame_timings.h"
+#include "engine/runtime/input_script.h"
 
 namespace gloam {
 
 class AppServices;
 class GraphicsContext;
+class Pilot;
 
 struct RuntimeOptions {
     std::filesystem::path contentDir;
@@ -54,6 +56,11 @@ public:
     World& GetWorld() { return world_; }
     Content& GetContent() { return *content_; }
     InputSystem& GetInput() { return *input_; }
+    // Plays a scripted-input file: its timed events through the input system, its steps through a
+    // pilot that feeds the input before each frame samples it. Replaces any script set before.
+    void SetScript(InputScript script);
+    // The pilot of the script's steps; nullptr when the script has none.
+    const Pilot* GetPilot() const { return pilot_.get(); }
 
     // Runs the boot hooks (the game's service holder) once, before the first scene.
     void Boot();
@@ -69,6 +76,10 @@ public:
     // the number of frames run.
     int RunFrames(int frames, float unscaledDt);
     bool QuitRequested() const;
+    // While off, frames run without drawing: the renderer's step is left out and nothing else
+    // changes, since the simulation (particles, videos, the GUI's layout) advances outside it. On
+    // at start; a run without graphics draws nothing either way.
+    void SetDrawing(bool drawing) { drawing_ = drawing; }
     // While set, each frame adds the wall time of its steps to `timings` (nullptr turns it off).
     void SetFrameTimings(FrameTimings* timings) { timings_ = timings; }
 
@@ -79,6 +90,9 @@ private:
     Content* content_;
     InputSystem* input_;
     AppServices* app_;
+    std::unique_ptr<Pilot> pilot_;
+    EngineSystem* renderer_ = nullptr;
+    bool drawing_ = true;
     bool booted_ = false;
     bool escapeQuits_ = false;
     FrameTimings* timings_ = nullptr;

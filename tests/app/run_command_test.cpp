@@ -254,7 +254,7 @@ TEST(InputScript, EveryEventKindIsRead) {
         {"frame": 7, "scroll": -1}
     ]})");
     using Kind = gloam::ScriptedEvent::Kind;
-    const auto events = gloam::LoadInputScript(file);
+    const auto events = gloam::LoadInputScript(file).events;
     ASSERT_EQ(events.size(), 9u);
     EXPECT_EQ(events[0].kind, Kind::KeyUp);
     EXPECT_EQ(events[0].key, gloam::Key::LeftShift);

@@ -2,23 +2,15 @@
 
 #include <stb/stb_image.h>
 
-#include "app/cli.h"
+#include "tests/app/run_gloam.h"
 #include "tests/engine/assets/content_test_support.h"
 
 namespace screenshot_test {
 namespace {
 
 namespace fs = std::filesystem;
+using app_test::RunGloam;
 using content_test::TempFolder;
-
-int RunGloam(const std::vector<std::string>& args, std::string& err) {
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    const int status = gloam::app::Main(args);
-    testing::internal::GetCapturedStdout();
-    err = testing::internal::GetCapturedStderr();
-    return status;
-}
 
 TEST(ScreenshotCommand, WritesThePictureOfAContentScene) {
     TempFolder out("screenshot");

@@ -37,7 +37,7 @@ protected:
         runtime_->Boot();
         if (!runtime_->LoadScene(scene)) throw std::runtime_error("the scene " + scene + " did not load");
         if (!script.empty())
-            runtime_->GetInput().SetScript(
+            runtime_->SetScript(
                 gloam::LoadInputScript(std::filesystem::path(GLOAM_SOURCE_CONTENT) / script));
     }
     // Runs until `seconds` of the run have passed.

@@ -18,7 +18,7 @@ TEST(TriggerWalkScene, ThePlayerWalksThroughTheCheckpointOnScriptedKeys) {
     World& world = runtime.GetWorld();
     world.Find("Checkpoint")->AddComponent<ReportRecorder>();
     world.Find("Sensor")->AddComponent<ReportRecorder>();
-    runtime.GetInput().SetScript(LoadInputScript(std::filesystem::path(GLOAM_SOURCE_CONTENT) / "trigger_walk_input.json"));
+    runtime.SetScript(LoadInputScript(std::filesystem::path(GLOAM_SOURCE_CONTENT) / "trigger_walk_input.json"));
 
     SceneObject& player = *world.FindWithTag("Player");
     EXPECT_EQ(player.Layer(), world.LayerByName("Player"));
@@ -47,7 +47,7 @@ TEST(TriggerWalkScene, TheSameInputGivesTheSameWalk) {
         options.contentDir = GLOAM_SOURCE_CONTENT;
         Runtime runtime(options);
         runtime.LoadSceneOrThrow("TriggerWalk");
-        runtime.GetInput().SetScript(
+        runtime.SetScript(
             LoadInputScript(std::filesystem::path(GLOAM_SOURCE_CONTENT) / "trigger_walk_input.json"));
         std::vector<Vec3> track;
         for (int i = 0; i < 20; ++i) {

@@ -63,7 +63,7 @@ TEST(UiScene, AuthoredWidgetsAnswerScriptedInput) {
     const fs::path script = content.Write("ui_input.json", kScript);
     gloam::Runtime runtime(OptionsFor(content.Path()));
     ASSERT_TRUE(runtime.LoadScene("ui_menu"));
-    runtime.GetInput().SetScript(gloam::LoadInputScript(script));
+    runtime.SetScript(gloam::LoadInputScript(script));
     runtime.RunFrames(10, 0.02f);
 
     gloam::World& world = runtime.GetWorld();
