@@ -285,7 +285,8 @@ def position_at(samples, frame):
 
 
 def parse_frames(text, total):
-    """"F1,F2,..." or "evenly N" (N frames at the middles of N equal parts of a run of `total`)."""
+    """"F1,F2,..." or "evenly N" (N frames at the middles of N equal parts of the run), as the
+    runner counts them: frames 1 to `total`."""
     words = text.split()
     if len(words) == 2 and words[0] == "evenly":
         try:
@@ -294,13 +295,14 @@ def parse_frames(text, total):
             count = 0
         if count < 1:
             raise PlotError('frames: "%s": expected "evenly N" with N a whole number from 1' % text)
-        return sorted({int((i + 0.5) * total / count) for i in range(count)})
+        return sorted({max(1, int((i + 0.5) * total / count)) for i in range(count)})
     try:
         frames = sorted({int(f) for f in text.split(",")})
     except ValueError:
         raise PlotError('frames: "%s": expected frame numbers separated by commas, or "evenly N"' % text)
-    if frames[0] < 0 or frames[-1] >= total:
-        raise PlotError("frames: %d is outside the run's frames 0 to %d" % (frames[0] if frames[0] < 0 else frames[-1], total - 1))
+    for frame in (frames[0], frames[-1]):
+        if not 1 <= frame <= total:
+            raise PlotError("frames: %d is outside the run's frames 1 to %d" % (frame, total))
     return frames
 
 
@@ -526,6 +528,12 @@ def load_scene(path):
         raise PlotError("%s: not JSON: %s" % (path, e))
 
 
+def shown(path):
+    """A path as printed: relative to the repository when inside it."""
+    relative = os.path.relpath(path, ROOT)
+    return path if relative.startswith("..") else relative
+
+
 def run_gloam(args, frames, logs):
     shot = os.path.join(args.out, args.scene + ".png")
     command = [args.gloam, "run", "--scene", args.scene, "--input", args.input, "--seconds", str(args.seconds),
@@ -538,7 +546,7 @@ def run_gloam(args, frames, logs):
     if result.returncode != 0:
         raise PlotError("gloam run failed with exit code %d" % result.returncode)
     for frame in frames:
-        print(os.path.relpath("%s_%06d.png" % (shot[:-4], frame), ROOT))
+        print(shown("%s_%06d.png" % (shot[:-4], frame)))
 
 
 def main(argv=None):
@@ -579,7 +587,7 @@ def main(argv=None):
         out = os.path.join(args.out, level + "_plot.png")
         with open(out, "wb") as f:
             f.write(canvas.png())
-        print(os.path.relpath(out, ROOT))
+        print(shown(out))
     except PlotError as e:
         print("playthrough_pictures: %s" % e, file=sys.stderr)
         return 1

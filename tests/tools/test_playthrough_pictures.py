@@ -148,8 +148,8 @@ class Plot(unittest.TestCase):
 class Frames(unittest.TestCase):
     def test_lists_and_even_spreads(self):
         self.assertEqual(pp.parse_frames("evenly 4", 1000), [125, 375, 625, 875])
-        self.assertEqual(pp.parse_frames("900,30,30", 1000), [30, 900])
-        for bad in ("evenly", "evenly 0", "evenly x", "1,two", "1000", "-1"):
+        self.assertEqual(pp.parse_frames("1000,30,30", 1000), [30, 1000])
+        for bad in ("evenly", "evenly 0", "evenly x", "1,two", "1001", "0"):
             with self.subTest(bad):
                 with self.assertRaises(pp.PlotError):
                     pp.parse_frames(bad, 1000)
