@@ -163,6 +163,7 @@ void Material::Describe(Schema& s) {
     s.Field("color", color);
     s.Field("mainTexture", mainTexture);
     s.Field("emission", emission);
+    s.Field("worldTiling", worldTiling);
 }
 
 void MeshRenderer::Describe(Schema& s) {

@@ -30,6 +30,10 @@ struct Material {
     Color color{1.0f, 1.0f, 1.0f, 1.0f};
     Ref<Texture> mainTexture;  ///< empty: plain colour
     Color emission{0.0f, 0.0f, 0.0f, 1.0f};  ///< added after lighting, so it shows in the dark
+    /// Metres one repeat of `mainTexture` covers, laid in world space on the plane the surface faces
+    /// most (its mesh UVs are then unused), so boxes of any size and walls built of several boxes
+    /// show one seamless, evenly sized pattern. 0 (the default): the mesh's own UVs. [Limit: >= 0]
+    float worldTiling = 0.0f;
 
     void Describe(Schema& s);
     bool Transparent() const { return shader == "Transparent/Diffuse"; }

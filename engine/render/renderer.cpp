@@ -56,6 +56,7 @@ in vec2 vUv;
 out vec4 fragColor;
 uniform vec4 uColor;
 uniform vec3 uEmission;
+uniform float uWorldTiling;
 uniform sampler2D uTexture;
 uniform int uUnlit;
 uniform vec3 uAmbient;
@@ -87,8 +88,16 @@ float Unshadowed(vec3 n, vec3 toLight) {
         for (int y = -1; y <= 1; ++y) lit += texture(uShadowMap, vec3(c.xy + vec2(x, y) * texel, c.z - bias));
     return lit / 9.0;
 }
+// The texture coordinate: the mesh's, or with world tiling the world position on the axis plane the
+// surface faces most, with the picture's top up on walls.
+vec2 SurfaceUv() {
+    if (uWorldTiling <= 0.0) return vec2(vUv.x, 1.0 - vUv.y);
+    vec3 a = abs(vNormal);
+    vec2 p = a.y >= a.x && a.y >= a.z ? vWorld.xz : (a.x >= a.z ? vec2(vWorld.z, -vWorld.y) : vec2(vWorld.x, -vWorld.y));
+    return p / uWorldTiling;
+}
 void main() {
-    vec4 base = uColor * texture(uTexture, vec2(vUv.x, 1.0 - vUv.y));
+    vec4 base = uColor * texture(uTexture, SurfaceUv());
     vec3 rgb = base.rgb;
     if (uUnlit == 0) {
         vec3 n = length(vNormal) > 1e-6 ? normalize(vNormal) : vec3(0.0, 1.0, 0.0);
@@ -671,6 +680,7 @@ void Renderer::Impl::DrawCamera(const Camera& camera, int width, int height, con
         glUniformMatrix3fv(surface->U("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(normalMatrix));
         glUniform4f(surface->U("uColor"), m.color.r, m.color.g, m.color.b, m.color.a);
         glUniform3fv(surface->U("uEmission"), 1, glm::value_ptr(Rgb(m.emission)));
+        glUniform1f(surface->U("uWorldTiling"), std::max(m.worldTiling, 0.0f));
         glUniform1i(surface->U("uUnlit"), m.Unlit() ? 1 : 0);
         const Texture* texture = m.mainTexture.Get();
         if (const VideoPlayer* video = item.renderer->Owner().GetComponent<VideoPlayer>();

@@ -3,6 +3,12 @@
 // camera at the origin looking along +Z; a box at x = -1.2 or 1.2, 4 m ahead, covers about 25 pixels
 // left or right of the centre.
 
+#include <stb/stb_image_write.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
 #include "engine/assets/texture.h"
 #include "engine/platform/display.h"
 #include "tests/engine/render/render_test_support.h"
@@ -215,6 +221,55 @@ TEST_F(RenderTest, MaterialsTextureAndTransparency) {
     for (const auto& line : log.Lines())
         if (line.text.find("\"Textured\": MeshRenderer.material.shader: no shader \"Legacy/Bumped\"") != std::string::npos) ++reports;
     EXPECT_EQ(reports, 1);
+}
+
+// The dark-to-bright steps along the picture's middle row.
+int StepsAlongMiddleRow(const gloam::Picture& p) {
+    int steps = 0;
+    bool bright = BrightPixels(p, 0, kHeight / 2, 1, kHeight / 2 + 1) > 0;
+    for (int x = 1; x < kWidth; ++x) {
+        const bool now = BrightPixels(p, x, kHeight / 2, x + 1, kHeight / 2 + 1) > 0;
+        steps += now != bright ? 1 : 0;
+        bright = now;
+    }
+    return steps;
+}
+
+TEST_F(RenderTest, WorldTilingRepeatsATexturePerMetreAcrossBoxesOfAnySize) {
+    // A picture dark on its left half and bright on its right, wide enough that filtering blurs
+    // only a sliver at each step.
+    const auto file = std::filesystem::path(::testing::TempDir()) / "gloam-render-stripes.png";
+    std::vector<unsigned char> pixels;
+    for (int x = 0; x < 16; ++x)
+        for (int c = 0; c < 4; ++c) pixels.push_back(x < 8 && c < 3 ? 0 : 255);
+    ASSERT_NE(stbi_write_png(file.c_str(), 16, 1, 4, pixels.data(), 64), 0);
+    auto& stripes = static_cast<gloam::Texture&>(
+        world.AddAsset("Stripes", std::make_unique<gloam::Texture>(), gloam::TypeInfoOf<gloam::Texture>()));
+    stripes.LoadFile(file, "Stripes");
+    // A wall 8 m wide filling the view, 5 m ahead.
+    gloam::MeshRenderer& wall = Shape("Wall", Primitive::Cube, {0, 0, 5}, {1, 1, 1, 1}, "Unlit");
+    wall.GetTransform().SetLocalScale({8, 4, 0.2f});
+    wall.material.mainTexture = &stripes;
+
+    // The mesh's UVs stretch the picture once across the face; a tiling of 2 m repeats it per 2 m.
+    EXPECT_EQ(StepsAlongMiddleRow(Render()), 1);
+    wall.material.worldTiling = 2.0f;
+    const gloam::Picture whole = Render();
+    const int steps = StepsAlongMiddleRow(whole);
+    EXPECT_GE(steps, 6);
+    EXPECT_LE(steps, 9);
+
+    // Split into two boxes of different widths, the wall shows the same pattern.
+    wall.GetTransform().SetLocalScale({3, 4, 0.2f});
+    wall.GetTransform().SetPosition({-2.5f, 0, 5});
+    gloam::MeshRenderer& rest = Shape("Rest", Primitive::Cube, {1.5f, 0, 5}, {1, 1, 1, 1}, "Unlit");
+    rest.GetTransform().SetLocalScale({5, 4, 0.2f});
+    rest.material = wall.material;
+    const gloam::Picture split = Render();
+    int differing = 0;
+    for (int x = 0; x < kWidth; ++x)
+        differing += std::abs(int(whole.At(x, kHeight / 2)[0]) - int(split.At(x, kHeight / 2)[0])) > 24 ? 1 : 0;
+    EXPECT_LE(differing, 2);
 }
 
 TEST_F(RenderTest, TheMainCameraDrawsLastAndTheFieldOfViewSetsTheZoom) {
