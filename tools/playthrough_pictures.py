@@ -5,7 +5,8 @@
 
 Runs `gloam run` headless on SCENE with the scripted INPUT for T seconds, shooting the frames listed
 in FRAMES ("120,900,2400", or "evenly N" for N frames spread over the run) into OUT (default
-docs/pictures/) as SCENE_<frame>.png, while the runner tracks the player and the monsters and traces
+docs/pictures/) as LEVEL_<frame>.png (drawn at --size, the screen the script's clicks expect, and
+written at --picture-size), while the runner tracks the player and the monsters and traces
 the monsters' decisions. Then it draws OUT/LEVEL_plot.png: the level (content/scenes/LEVEL.json,
 LEVEL being SCENE unless --level names the scene the walk goes on in) from above with its walls and
 other static boxes, the player's path, each monster's path, a dot wherever a monster took a new
@@ -23,7 +24,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from png_io import encode_png  # noqa: E402
+from png_io import ALL_FILTERS, encode_png, read_png  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 
@@ -528,16 +529,56 @@ def load_scene(path):
         raise PlotError("%s: not JSON: %s" % (path, e))
 
 
+def size_of(text, option):
+    try:
+        width, height = (int(v) for v in text.lower().split("x"))
+    except ValueError:
+        width = height = 0
+    if width < 1 or height < 1:
+        raise PlotError('%s: "%s": expected WIDTHxHEIGHT' % (option, text))
+    return width, height
+
+
+def shrink(rgba, width, height, factor):
+    """A picture `factor` times smaller on each side, each pixel the mean of the block it covers."""
+    small_w, small_h = width // factor, height // factor
+    out = bytearray(small_w * small_h * 4)
+    area = factor * factor
+    for y in range(small_h):
+        for x in range(small_w):
+            sums = [0, 0, 0, 0]
+            for by in range(y * factor, (y + 1) * factor):
+                row = (by * width + x * factor) * 4
+                block = rgba[row:row + factor * 4]
+                for c in range(4):
+                    sums[c] += sum(block[c::4])
+            i = (y * small_w + x) * 4
+            out[i:i + 4] = bytes((v + area // 2) // area for v in sums)
+    return bytes(out), small_w, small_h
+
+
+def shrink_factor(screen, picture):
+    """How many times smaller the pictures are than the screen the run draws: a whole number."""
+    factor = screen[0] // picture[0]
+    if factor < 1 or screen[0] != picture[0] * factor or screen[1] != picture[1] * factor:
+        raise PlotError("--picture-size %dx%d must divide --size %dx%d by a whole number" % (picture + screen))
+    return factor
+
+
 def shown(path):
     """A path as printed: relative to the repository when inside it."""
     relative = os.path.relpath(path, ROOT)
     return path if relative.startswith("..") else relative
 
 
-def run_gloam(args, frames, logs):
-    shot = os.path.join(args.out, args.scene + ".png")
+def run_gloam(args, level, frames, logs, factor):
+    shot = os.path.join(args.out, level + ".png")
+    # Preferences and saves of their own, so a resolution chosen while playing does not move what
+    # the script clicks.
+    home = os.path.join(logs, "home")
     command = [args.gloam, "run", "--scene", args.scene, "--input", args.input, "--seconds", str(args.seconds),
                "--dt", str(args.dt), "--seed", str(args.seed), "--size", args.size,
+               "--config-dir", home, "--data-dir", home,
                "--screenshot", shot, "--screenshot-frames", ",".join(str(f) for f in frames),
                "--track", os.path.join(logs, "track.jsonl"), "--track-objects", args.track_objects,
                "--trace", os.path.join(logs, "trace.jsonl")]
@@ -546,7 +587,13 @@ def run_gloam(args, frames, logs):
     if result.returncode != 0:
         raise PlotError("gloam run failed with exit code %d" % result.returncode)
     for frame in frames:
-        print(shown("%s_%06d.png" % (shot[:-4], frame)))
+        path = "%s_%06d.png" % (shot[:-4], frame)
+        if factor > 1:
+            width, height, rgba = read_png(path)
+            small, w, h = shrink(rgba, width, height, factor)
+            with open(path, "wb") as f:
+                f.write(encode_png(w, h, small, ALL_FILTERS))
+        print(shown(path))
 
 
 def main(argv=None):
@@ -558,7 +605,8 @@ def main(argv=None):
     parser.add_argument("--seconds", type=float, default=120.0, help="length of the run (default 120)")
     parser.add_argument("--dt", type=float, default=0.02, help="frame time (default 0.02)")
     parser.add_argument("--seed", type=int, default=1)
-    parser.add_argument("--size", default="640x360", help="screenshot size (default 640x360)")
+    parser.add_argument("--size", default="1280x720", help="the screen the run draws (default 1280x720, where scripts click)")
+    parser.add_argument("--picture-size", default="640x360", help="the screenshots as written (default 640x360)")
     parser.add_argument("--level", help="the scene whose plan is plotted (default: the scene)")
     parser.add_argument("--track-objects", default="Player,Monster", help="objects to follow (default Player,Monster)")
     parser.add_argument("--logs", help="folder for track.jsonl and trace.jsonl (default: a temporary one)")
@@ -568,6 +616,7 @@ def main(argv=None):
     args = parser.parse_args(argv)
     try:
         total = int(round(args.seconds / args.dt))
+        factor = shrink_factor(size_of(args.size, "--size"), size_of(args.picture_size, "--picture-size"))
         frames = parse_frames(args.frames, total)
         if args.no_run and not args.logs:
             raise PlotError("--no-run needs --logs, the folder holding track.jsonl and trace.jsonl")
@@ -579,7 +628,7 @@ def main(argv=None):
             logs = args.logs or scratch
             os.makedirs(logs, exist_ok=True)
             if not args.no_run:
-                run_gloam(args, frames, logs)
+                run_gloam(args, level, frames, logs, factor)
             track = read_json_lines(os.path.join(logs, "track.jsonl"), ("frame", "object", "position"))
             trace = read_json_lines(os.path.join(logs, "trace.jsonl"), ("frame", "object", "to"))
         player = args.track_objects.split(",")[0]

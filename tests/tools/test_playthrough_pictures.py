@@ -11,7 +11,7 @@ import unittest
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 sys.path.insert(0, os.path.join(ROOT, "tools"))
 import playthrough_pictures as pp  # noqa: E402
-from png_io import read_png  # noqa: E402
+from png_io import ALL_FILTERS, read_png  # noqa: E402
 
 
 def box_object(name, position, scale=(1, 1, 1), rotation=None, layer=None, fields=None, extra=(), **more):
@@ -143,6 +143,40 @@ class Plot(unittest.TestCase):
         self.assertEqual(pp.position_at(samples, 12), (1.0, 0.0))
         self.assertEqual(pp.position_at(samples, 18), (20.0, 0.0))
         self.assertIsNone(pp.position_at(samples, 21))
+
+
+class Screenshots(unittest.TestCase):
+    def test_shrinking_averages_each_block(self):
+        # 4 x 2 pixels: a black and a white column pair, then two greys; halved to 2 x 1.
+        pixels = [(0, 0, 0, 255), (0, 0, 0, 255), (255, 255, 255, 255), (255, 255, 255, 255),
+                  (0, 0, 0, 255), (100, 100, 100, 255), (10, 20, 30, 255), (30, 40, 10, 255)]
+        small, width, height = pp.shrink(bytes(v for p in pixels for v in p), 4, 2, 2)
+        self.assertEqual((width, height), (2, 1))
+        self.assertEqual(list(small), [25, 25, 25, 255, 138, 143, 138, 255])
+
+    def test_each_row_filter_reads_back_the_same_and_choosing_packs_smaller(self):
+        width, height = 48, 32
+        rgba = bytes(v for y in range(height) for x in range(width)
+                     for v in ((x * 5 + y) % 256, (y * 7) % 256, (x * y) % 256, 255))
+        sizes = {}
+        with tempfile.TemporaryDirectory() as folder:
+            for filters in [(k,) for k in ALL_FILTERS] + [ALL_FILTERS]:
+                with self.subTest(filters):
+                    path = os.path.join(folder, "p.png")
+                    data = pp.encode_png(width, height, rgba, filters)
+                    sizes[filters] = len(data)
+                    with open(path, "wb") as f:
+                        f.write(data)
+                    self.assertEqual(read_png(path), (width, height, rgba))
+        self.assertLess(sizes[ALL_FILTERS], sizes[(0,)])
+
+    def test_the_picture_size_must_divide_the_screen(self):
+        self.assertEqual(pp.shrink_factor((1280, 720), (640, 360)), 2)
+        self.assertEqual(pp.shrink_factor((640, 360), (640, 360)), 1)
+        for picture in ((500, 300), (640, 320), (2560, 1440)):
+            with self.subTest(picture):
+                with self.assertRaises(pp.PlotError):
+                    pp.shrink_factor((1280, 720), picture)
 
 
 class Frames(unittest.TestCase):
