@@ -5,13 +5,14 @@
 
 Runs `gloam run` headless on SCENE with the scripted INPUT for T seconds, shooting the frames listed
 in FRAMES ("120,900,2400", or "evenly N" for N frames spread over the run) into OUT (default
-docs/pictures/) as LEVEL_<frame>.png (drawn at --size, the screen the script's clicks expect, and
-written at --picture-size), while the runner tracks the player and the monsters and traces
-the monsters' decisions. Then it draws OUT/LEVEL_plot.png: the level (content/scenes/LEVEL.json,
-LEVEL being SCENE unless --level names the scene the walk goes on in) from above with its walls and
-other static boxes, the player's path, each monster's path, a dot wherever a monster took a new
-situation (coloured by that situation), the places of the screenshots numbered in order, and a
-legend. With --no-run it only draws the plot from the track and trace already in --logs.
+docs/pictures/) as LEVEL_<frame>.png, LEVEL being SCENE unless --level names the scene the walk goes
+on in. They are drawn at --size, the screen the script's clicks expect, and written at
+--picture-size. The runner tracks the player and the monsters and traces the monsters' decisions
+meanwhile; then the tool draws OUT/LEVEL_plot.png: the level (content/scenes/LEVEL.json) from above
+with its walls and other static boxes, the player's path, each monster's path, a dot wherever a
+monster took a new situation (coloured by that situation), the places of the screenshots numbered
+in order, and a legend. With --no-run it only draws the plot from the track and trace already in
+--logs.
 
 The plot is a PNG written with the standard library alone (tools/png_io.py); north is up."""
 
