@@ -12,7 +12,7 @@ SCENES = os.path.join(ROOT, "content", "scenes")
 
 # (title, scene, loading picture 1..6); scene None for a chapter still to come.
 CHAPTERS = [
-    ("I. The Sewers", "StoryLevel", 1),
+    ("I. The Sewers", "Sewers", 1),
     ("II. The Valley", "StoryValley", 2),
     ("III. The Yard", "MonsterYard", 3),
     ("IV. The Room", "PlayerRoom", 4),

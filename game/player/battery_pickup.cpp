@@ -2,6 +2,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
@@ -42,6 +43,7 @@ void BatteryHand::OnGui(gloam::Gui& gui) {
 void BatteryUse::Describe(gloam::Schema& s) {
     s.Field("pc", pc);
     s.Field("Battery", Battery);
+    s.Field("pickupSound", pickupSound);
 }
 
 void BatteryUse::OnFrame() {
@@ -50,5 +52,6 @@ void BatteryUse::OnFrame() {
     const BatteryHand* hand = Owner().GetComponent<BatteryHand>();
     if (!hand || !hand->cursorenter || !gloam::Input::GetKeyDown(gloam::Key::F)) return;
     device->Battery += static_cast<float>(Battery);
+    gloam::AudioSource::PlayClipAtPoint(pickupSound, GetTransform().Position());
     gloam::Destroy(Owner());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/audio/audio_clip.h"
 #include "engine/core/component.h"
 #include "game/player/player_camera.h"
 
@@ -28,6 +29,7 @@ class BatteryUse : public gloam::Component {
 public:
     gloam::Ref<PlayerCamera> pc;
     int Battery = 1;  ///< batteries this pickup gives
+    gloam::Ref<gloam::AudioClip> pickupSound;  ///< played where the battery lay when it is taken; empty: silent
 
     void Describe(gloam::Schema& s) override;
     void OnFrame() override;

@@ -90,6 +90,19 @@ void InvisibleGameObject::Describe(gloam::Schema& s) { s.Field("InvisibleObject"
 
 void InvisibleGameObject::Act() { SetActiveIfAny(InvisibleObject.Get(), false); }
 
+void PlayerToMark::Describe(gloam::Schema& s) {
+    s.Field("Player", Player);
+    s.Field("PlayerFlashLight", PlayerFlashLight);
+}
+
+void PlayerToMark::Act() {
+    gloam::SceneObject* player = PlayerOrTwin(Player, PlayerFlashLight);
+    if (!player) return;
+    gloam::Transform& to = player->GetTransform();
+    to.SetPosition(GetTransform().Position());
+    to.SetEulerAnglesWorld({0.0f, GetTransform().EulerAnglesWorld().y, 0.0f});
+}
+
 void RunHandOnAfterUse::Describe(gloam::Schema& s) { s.ReachesTag(kHandTag); }
 
 void RunHandOnAfterUse::Act() { SetEnabledIfAny(ComponentOfTagged<gloam::AnimationController>(kHandTag), true); }

@@ -97,6 +97,21 @@ protected:
     void Act() override;
 };
 
+// Puts the player where this switch's object stands, turned the way it faces (its yaw only), so a
+// cutscene can bring the player back somewhere else: a climb ends at the top of the ladder. Acts
+// while the player is out of play, before AfterCut brings them back; a character controller takes
+// its place from the transform when it is enabled again.
+class PlayerToMark : public CorvaneFramework::ActOnceOnActivation {
+public:
+    gloam::Ref<gloam::SceneObject> Player;
+    gloam::Ref<gloam::SceneObject> PlayerFlashLight;
+
+    void Describe(gloam::Schema& s) override;
+
+protected:
+    void Act() override;
+};
+
 // Enables the animation controller of the object tagged "Hand".
 class RunHandOnAfterUse : public CorvaneFramework::ActOnceOnActivation {
 public:

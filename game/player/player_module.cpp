@@ -64,6 +64,7 @@ void RegisterPlayer(gloam::TypeRegistry& registry) {
     registry.AddComponent<AnimatorEnabled>("AnimatorEnabled");
     registry.AddComponent<VisibleGameObject>("VisibleGameObject");
     registry.AddComponent<InvisibleGameObject>("InvisibleGameObject");
+    registry.AddComponent<PlayerToMark>("PlayerToMark");
     registry.AddComponent<RunHandOnAfterUse>("RunHandOnAfterUse");
     registry.AddComponent<RunHandOffAfterUse>("RunHandOffAfterUse");
 

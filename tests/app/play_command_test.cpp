@@ -102,7 +102,7 @@ TEST(PlayCommand, WithoutADisplayTheDemoWalkIsPlayedAndTold) {
               "gloam: no display to open a window on; playing \"StartScene\" headless for 15 seconds of the scripted "
               "walk in scene_flow_demo_input.json\n"
               "gloam: ran \"ChapterSelect\" for 750 frames (15 s)\n"
-              "gloam: scenes: StartScene -> ChapterSelect (5.02 s) -> LoadingChapterS (5.82 s) -> StoryLevel (5.84 s) -> "
+              "gloam: scenes: StartScene -> ChapterSelect (5.02 s) -> LoadingChapterS (5.82 s) -> Sewers (5.84 s) -> "
               "ChapterSelect (10.92 s)\n");
     // The demo changes the resolution on preferences of its own: the player's are not written.
     EXPECT_FALSE(fs::exists(home.Path() / "config" / "preferences.json"));

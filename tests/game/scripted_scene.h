@@ -32,6 +32,7 @@ protected:
         options.configDir = out_.Path() / "config";
         options.dataDir = out_.Path() / "data";
         options.eventsPath = EventsFile();
+        options.tracePath = tracePath_;
         options.bootHooks = true;
         runtime_.emplace(options);
         runtime_->Boot();
@@ -62,6 +63,7 @@ protected:
     }
 
     content_test::TempFolder out_;
+    std::filesystem::path tracePath_;  ///< set before Play for the characters' trace; empty for none
     gloam::LogCapture log_;
     std::optional<gloam::Runtime> runtime_;
 };

@@ -55,7 +55,7 @@ TEST_F(SceneFlowDemo, TheMenusLeadToALevelAndBackWithTheirEventsInOrder) {
     scenes.push_back(World().ActiveScene().name);
     RunNoting(9.5);
     // In the level, the pause menu open on its video page: the game stands still.
-    EXPECT_EQ(World().ActiveScene().name, "StoryLevel");
+    EXPECT_EQ(World().ActiveScene().name, "Sewers");
     EXPECT_EQ(gloam::Screen::Width(), 800);
     EXPECT_EQ(gloam::Screen::Height(), 480);
     EXPECT_TRUE(gloam::Screen::FullScreen());
@@ -70,14 +70,14 @@ TEST_F(SceneFlowDemo, TheMenusLeadToALevelAndBackWithTheirEventsInOrder) {
     EXPECT_TRUE(gloam::AudioListener::Paused());
     RunNoting(demo["seconds"].get<double>());
 
-    EXPECT_EQ(scenes, (std::vector<std::string>{"StartScene", "ChapterSelect", "LoadingChapterS", "StoryLevel",
+    EXPECT_EQ(scenes, (std::vector<std::string>{"StartScene", "ChapterSelect", "LoadingChapterS", "Sewers",
                                                 "ChapterSelect"}));
     EXPECT_EQ(Events(), (std::vector<std::string>{
                             "start_game",
-                            R"(start_level {"start_level":"StoryLevel"})",
-                            R"(load_level {"level_num":"StoryLevel"})",
-                            R"(finish_level {"level_num":"StoryLevel","complete":false})",
-                            "ad_event SHOWED LEVEL_QUIT_StoryLevel",
+                            R"(start_level {"start_level":"Sewers"})",
+                            R"(load_level {"level_num":"Sewers"})",
+                            R"(finish_level {"level_num":"Sewers","complete":false})",
+                            "ad_event SHOWED LEVEL_QUIT_Sewers",
                         }));
     // The ad closed by itself: the chapter select runs, with the resolution kept.
     EXPECT_EQ(gloam::Time::TimeScale(), 1.0f);

@@ -127,6 +127,46 @@ TEST_F(SwitchesTest, AfterCutBringsThePlayerBackAndShowsTheFlashlightUIOnlyWitho
     }
 }
 
+// The player, out of play, is put on a mark on a higher floor; brought back, it stands and walks
+// there, not where its capsule was when it was taken out.
+TEST_F(SwitchesTest, PlayerToMarkPutsThePlayerWhereItsMarkStandsFacingItsWay) {
+    auto floor = [&](const char* name, gloam::Vec3 at) {
+        SceneObject& f = Object(name);
+        f.GetTransform().SetPosition(at);
+        f.GetTransform().SetLocalScale({6.0f, 1.0f, 6.0f});
+        f.AddComponent<gloam::BoxCollider>();
+    };
+    floor("Low Floor", {0.0f, -0.5f, 0.0f});
+    floor("High Floor", {20.0f, 4.5f, 20.0f});
+    SceneObject& player = Object("Player", true, "Player");
+    player.GetTransform().SetPosition({0.0f, 1.0f, 0.0f});
+    player.AddComponent<gloam::CharacterController>();
+    auto& legs = player.AddComponent<gloam::FirstPersonController>();
+    Step(10);
+    player.SetActive(false);
+
+    auto& place = Switch<PlayerToMark>("Mark");
+    place.PlayerFlashLight = player;  // the twin stands in for an empty Player
+    place.GetTransform().SetPosition({20.0f, 6.0f, 21.0f});
+    place.GetTransform().SetEulerAnglesWorld({20.0f, 90.0f, 0.0f});
+    place.Owner().SetActive(true);
+    player.SetActive(true);
+    legs.SetEnabled(true);
+    Step(25);
+    const gloam::Vec3 at = player.GetTransform().Position();
+    EXPECT_NEAR(at.x, 20.0f, 0.05f);
+    EXPECT_NEAR(at.z, 21.0f, 0.05f);
+    EXPECT_NEAR(at.y, 6.0f, 0.15f) << "stands on the high floor";
+    EXPECT_NEAR(player.GetTransform().Forward().x, 1.0f, 1e-3f) << "turned to the mark's yaw, level";
+
+    // Walking from there moves along the mark's facing.
+    Key(gloam::Key::W, true);
+    Step(10);
+    Key(gloam::Key::W, false);
+    EXPECT_GT(player.GetTransform().Position().x, 20.5f);
+    EXPECT_NEAR(player.GetTransform().Position().y, 6.0f, 0.15f);
+}
+
 TEST_F(SwitchesTest, OneShotSwitchesActOnceAndReactivatingTheirObjectDoesNothing) {
     SceneObject& hand = Object("Hand", true, "Hand");
     AnimationController& handController = Controller(hand);

@@ -43,7 +43,7 @@ constexpr const char* kDeviceScene = R"({"objects": [
     {"id": "battery", "name": "Battery", "position": [0, 0, 3], "components": [
         {"type": "BoxCollider", "fields": {"size": [0.5, 0.5, 0.5]}},
         {"type": "BatteryHand", "fields": {"pc": {"object": "nvd", "type": "PlayerCamera"}}},
-        {"type": "BatteryUse", "fields": {"pc": {"object": "nvd", "type": "PlayerCamera"}, "Battery": 2}}]}
+        {"type": "BatteryUse", "fields": {"pc": {"object": "nvd", "type": "PlayerCamera"}, "Battery": 2, "pickupSound": "Beep"}}]}
 ]})";
 
 const gloam::Color kNormalAmbient{0.3f, 0.3f, 0.3f, 1.0f};
@@ -344,6 +344,10 @@ TEST_F(NightVisionTest, ABatteryIsOfferedAndTakenOnlyBelowAFullStock) {
         PressF();
         EXPECT_EQ(World().Find("Battery") == nullptr, c.taken);
         EXPECT_EQ(Device().Battery, c.stockAfter);
+        // Taking it sounds where it lay.
+        gloam::SceneObject* sound = World().Find("One shot audio");
+        EXPECT_EQ(sound != nullptr, c.taken);
+        if (sound) EXPECT_EQ(sound->GetTransform().Position(), gloam::Vec3(0, 0, 3));
         PointAt(kScreenCorner);
     }
 }
