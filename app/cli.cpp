@@ -285,6 +285,18 @@ fs::path MissingFolder(const std::string& file) {
     return folder.empty() || fs::is_directory(folder) ? fs::path() : folder;
 }
 
+// The script of --input `file`, empty when there is none; nothing, with the error written, when it
+// does not load.
+std::optional<InputScript> LoadScript(const std::string& file) {
+    if (file.empty()) return InputScript{};
+    try {
+        return LoadInputScript(file);
+    } catch (const ContentError& e) {
+        Fail(e.what());
+        return std::nullopt;
+    }
+}
+
 // What follows the end of the script, as its log line says.
 std::string AfterScript(const Settings& s, bool window) {
     if (s.quitAfterScript) return "quitting";
@@ -400,19 +412,13 @@ int RunHeadless(const Settings& s, const std::string& note, DemoReport* report =
         }
     }
 
-    InputScript script;
-    if (!s.input.empty()) {
-        try {
-            script = LoadInputScript(s.input);
-        } catch (const ContentError& e) {
-            return Fail(e.what());
-        }
-    }
+    std::optional<InputScript> script = LoadScript(s.input);
+    if (!script) return 1;
 
     std::optional<Runtime> created;
     if (const int failed = StartRuntime(s, options, created)) return failed;
     Runtime& runtime = *created;
-    runtime.SetScript(std::move(script));
+    runtime.SetScript(std::move(*script));
     std::optional<ScriptEnd> scriptEnd;
     if (s.followScript) scriptEnd.emplace(s.input, AfterScript(s, false));
 
@@ -611,15 +617,9 @@ int Main(const std::vector<std::string>& args) {
     if (checkCommand->parsed()) return RunCheck(ContentFolder(checkContent), checkScenes);
 
     // A broken script is told before a window opens.
-    InputScript script;
-    if (!play.input.empty()) {
-        try {
-            script = LoadInputScript(play.input);
-        } catch (const ContentError& e) {
-            return Fail(e.what());
-        }
-        play.followScript = true;
-    }
+    std::optional<InputScript> script = LoadScript(play.input);
+    if (!script) return 1;
+    play.followScript = !play.input.empty();
 
     // Play keeps its log in a file that outlives the terminal, whether it plays in a window or not.
     play.log = PlayLogFile(play.log);
@@ -632,7 +632,7 @@ int Main(const std::vector<std::string>& args) {
         } catch (const GraphicsError& e) {
             std::cerr << "gloam: no window (" << e.what() << ")\n";
         }
-        if (window) return RunWindowed(play, std::move(script), std::move(window));
+        if (window) return RunWindowed(play, std::move(*script), std::move(window));
     }
     const std::string what = play.scene.empty() ? "the start scene" : "\"" + play.scene + "\"";
     // Without a display, a script asked for plays headless on that scene or the start scene, on
