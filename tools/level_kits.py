@@ -312,7 +312,7 @@ CREATURES = {"rats": ("SpawnerRat", "CreatureRat"), "flies": ("SpawnerFly", "Cre
 @kit("creatures")
 def creatures(level, piece):
     """Ambient creatures of a "kind" (rats, flies, spiders, crickets) made at "at" while the player is
-    within "range" metres: "count" of them, from spawn points "spread" metres apart along x."""
+    within "range" whole metres: "count" of them, from spawn points "spread" metres apart along x."""
     kind = piece["kind"]
     if kind not in CREATURES:
         raise ValueError(f'"kind": expected one of {", ".join(CREATURES)}')
@@ -325,7 +325,7 @@ def creatures(level, piece):
     level.add({"name": spawner, "position": point(piece, "at"), "children": points,
                "components": [{"type": "Spawner", "fields": {"spawnPoints": [p["id"] for p in points],
                                                              "enemyPrefabs": [template], "OllObjects": whole(piece, "count", 4),
-                                                             "maxdist": number(piece, "range", 20)}}]})
+                                                             "maxdist": whole(piece, "range", 20)}}]})
 
 
 @kit("grate")

@@ -97,6 +97,8 @@ class Refusals(unittest.TestCase):
                                  'story[0] (fuse_box): "facing": expected a number, got \'west\''),
             "half a rat": ({"kit": "creatures", "kind": "rats", "at": [0, 0, 0], "count": 2.5},
                            'story[0] (creatures): "count": expected a whole number, 0 or more, got 2.5'),
+            "a spawner's range in part metres": ({"kit": "creatures", "kind": "flies", "at": [0, 0, 0], "range": 12.5},
+                                                 'story[0] (creatures): "range": expected a whole number, 0 or more, got 12.5'),
             "an id that is a number": ({"kit": "locked_door", "id": 7, "at": [0, 0, 0], "trigger_at": [0, 1, 0],
                                         "key": "key", "hint": "Locked."},
                                        'story[0] (locked_door): "id": expected a text'),
