@@ -24,6 +24,7 @@
 #include "engine/render/graphics_context.h"
 #include "engine/render/renderer.h"
 #include "engine/runtime/input_script.h"
+#include "engine/runtime/pilot.h"
 #include "engine/runtime/runtime.h"
 
 #ifndef GLOAM_VERSION
@@ -63,6 +64,11 @@ struct Settings {
     std::string track;             ///< the object track's file; empty for none
     std::string trackObjects;      ///< "NAME,NAME,...": the objects the track follows
     int trackEvery = 10;           ///< frames between the track's samples
+    // Play with --input: the run follows the script to its end and says when it gets there (in a
+    // window and headless alike); `gloam run` plays its script without following it.
+    bool followScript = false;
+    bool quitAfterScript = false;  ///< --quit-after-script: the run ends with the script
+    bool stopAtScriptEnd = false;  ///< headless: the run ends with the script, before its --seconds
 };
 
 // A run is at most this many frames (about 5.5 hours at the default frame time), so that a slip in
@@ -70,6 +76,9 @@ struct Settings {
 constexpr long long kMaxFrames = 1'000'000;
 constexpr double kMaxDt = 1.0;
 constexpr int kDefaultFrames = 50;
+// Played without a display and without --seconds, a script runs until it is done but at most this
+// long, so that a script waiting for something that never comes still ends.
+constexpr double kMostScriptSeconds = 600.0;
 
 // The whole of `text` as a whole number from 0 to `most`.
 std::optional<unsigned long long> WholeNumber(const std::string& text, unsigned long long most) {
@@ -276,6 +285,71 @@ fs::path MissingFolder(const std::string& file) {
     return folder.empty() || fs::is_directory(folder) ? fs::path() : folder;
 }
 
+// The script of --input `file`, empty when there is none; nothing, with the error written, when it
+// does not load.
+std::optional<InputScript> LoadScript(const std::string& file) {
+    if (file.empty()) return InputScript{};
+    try {
+        return LoadInputScript(file);
+    } catch (const ContentError& e) {
+        Fail(e.what());
+        return std::nullopt;
+    }
+}
+
+// What follows the end of the script, as its log line says.
+std::string AfterScript(const Settings& s, bool window) {
+    if (s.quitAfterScript) return "quitting";
+    if (window) return "the game goes on under the player's hands";
+    return s.stopAtScriptEnd ? "the run ends" : "the run goes on to the end of its --seconds";
+}
+
+// Seconds rounded to hundredths, for the lines a run prints.
+double Hundredths(double seconds) { return std::round(seconds * 100.0) / 100.0; }
+
+// Follows a played script to its end: the frame in which its last timed event was fed and its
+// last step finished. Says so once, in one log line that the terminal gets too, with what follows.
+class ScriptEnd {
+public:
+    ScriptEnd(const std::string& file, std::string next)
+        : file_(fs::path(file).filename().string()), next_(std::move(next)) {}
+
+    // After each frame; true from the frame in which the script ended on.
+    bool Reached(Runtime& runtime) {
+        if (done_) return true;
+        const Pilot* pilot = runtime.GetPilot();
+        if (!runtime.GetInput().ScriptFinished() || (pilot && !pilot->Finished())) return false;
+        done_ = true;
+        Say(runtime, " is done after ", "; " + next_, LogLevel::Info);
+        return true;
+    }
+    // At the end of a run that stopped before the script was done: a warning saying how far it got.
+    void WarnIfUnfinished(Runtime& runtime) {
+        if (done_) return;
+        const Pilot* pilot = runtime.GetPilot();
+        const std::string step = pilot ? ", at step " + std::to_string(pilot->CurrentStep()) : "";
+        Say(runtime, " was not done when the run ended after ", step, LogLevel::Warning);
+    }
+
+private:
+    void Say(Runtime& runtime, const char* what, const std::string& then, LogLevel level) {
+        const TimeState& clock = runtime.GetWorld().Clock();
+        std::ostringstream line;
+        line << file_ << what << clock.frameCount << (clock.frameCount == 1 ? " frame (" : " frames (")
+             << Hundredths(clock.unscaledTime) << " s)" << then;
+        if (level == LogLevel::Warning) {
+            Log::Warning(line.str());
+            return;
+        }
+        Log::Info(line.str());
+        std::cout << "gloam: " << line.str() << std::endl;
+    }
+
+    std::string file_;
+    std::string next_;
+    bool done_ = false;
+};
+
 // A headless run; with a report, the report follows the run frame by frame and is told at its end.
 int RunHeadless(const Settings& s, const std::string& note, DemoReport* report = nullptr) {
     std::string framesError;
@@ -338,29 +412,27 @@ int RunHeadless(const Settings& s, const std::string& note, DemoReport* report =
         }
     }
 
-    InputScript script;
-    if (!s.input.empty()) {
-        try {
-            script = LoadInputScript(s.input);
-        } catch (const ContentError& e) {
-            return Fail(e.what());
-        }
-    }
+    std::optional<InputScript> script = LoadScript(s.input);
+    if (!script) return 1;
 
     std::optional<Runtime> created;
     if (const int failed = StartRuntime(s, options, created)) return failed;
     Runtime& runtime = *created;
-    runtime.SetScript(std::move(script));
+    runtime.SetScript(std::move(*script));
+    std::optional<ScriptEnd> scriptEnd;
+    if (s.followScript) scriptEnd.emplace(s.input, AfterScript(s, false));
 
     if (!note.empty()) std::cout << note << '\n';
     int frames = 0;
     World& world = runtime.GetWorld();
     if (report) report->Attach(world);
-    for (; frames < *wantedFrames && !runtime.QuitRequested(); ++frames) {
+    bool scriptEnded = false;
+    for (; frames < *wantedFrames && !runtime.QuitRequested() && !scriptEnded; ++frames) {
         const long long frame = frames + 1;
         const bool shot = shots.count(frame) > 0;
         runtime.SetDrawing(shots.empty() || shot);
         runtime.Frame(static_cast<float>(s.dt));
+        if (scriptEnd) scriptEnded = scriptEnd->Reached(runtime) && s.stopAtScriptEnd;
         if (report) report->Sample(world);
         if (track) track->Sample(world, frame);
         if (!shot) continue;
@@ -371,6 +443,7 @@ int RunHeadless(const Settings& s, const std::string& note, DemoReport* report =
         }
     }
     if (runtime.QuitRequested()) std::cout << "gloam: the game quit\n";
+    if (scriptEnd) scriptEnd->WarnIfUnfinished(runtime);
 
     if (!s.dump.empty()) {
         std::ofstream dump(s.dump, std::ios::trunc);
@@ -395,8 +468,10 @@ int RunHeadless(const Settings& s, const std::string& note, DemoReport* report =
 }
 
 // Plays in a window on the real clock until the window is closed, Escape is pressed with nothing
-// in the scene reading it, or the game quits.
-int RunWindowed(const Settings& s, std::shared_ptr<GraphicsContext> window) {
+// in the scene reading it, or the game quits; or, when asked, until --seconds of play have passed
+// or the --input script is done. The script plays over the player's own input, on the real frame
+// times, as a headless run plays it on fixed ones.
+int RunWindowed(const Settings& s, InputScript script, std::shared_ptr<GraphicsContext> window) {
     std::ofstream logFile;
     if (!OpenLog(s, logFile)) return Fail("cannot write the log file " + s.log);
     LogOutput logOutput(s.log.empty() ? nullptr : &logFile);
@@ -413,6 +488,12 @@ int RunWindowed(const Settings& s, std::shared_ptr<GraphicsContext> window) {
         renderer->onScreenshot = [](const fs::path& file) {
             std::cout << "gloam: screenshot written to " << file.string() << std::endl;
         };
+    std::optional<ScriptEnd> scriptEnd;
+    if (s.followScript) {
+        runtime.SetScript(std::move(script));
+        scriptEnd.emplace(s.input, AfterScript(s, true));
+    }
+    const TimeState& clock = runtime.GetWorld().Clock();
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     while (!runtime.QuitRequested() && window->PumpEvents(runtime.GetInput())) {
@@ -421,11 +502,14 @@ int RunWindowed(const Settings& s, std::shared_ptr<GraphicsContext> window) {
         const float dt = std::min(std::chrono::duration<float>(now - last).count(), 0.1f);
         last = now;
         runtime.Frame(std::max(dt, 1e-4f));
+        if (scriptEnd && scriptEnd->Reached(runtime) && s.quitAfterScript) break;
+        if (s.seconds && clock.unscaledTime + 1e-6 >= *s.seconds) break;
         // Where the driver does not wait for the display (software GL), frames are capped at 120 a
         // second rather than taking every core.
         const auto minimum = std::chrono::microseconds(8333);
         if (const auto spent = Clock::now() - now; spent < minimum) std::this_thread::sleep_for(minimum - spent);
     }
+    if (scriptEnd) scriptEnd->WarnIfUnfinished(runtime);
     return 0;
 }
 
@@ -444,6 +528,16 @@ int Main(const std::vector<std::string>& args) {
     Settings play;
     AddCommonOptions(app, play);
     app.add_option("--log", play.log, "file for the log lines (default: $XDG_STATE_HOME/gloam/gloam.log)");
+    auto* playInput = app.add_option("--input", play.input, "scripted input (JSON) to play over the player's own")
+                          ->check(CLI::ExistingFile);
+    app.add_flag("--quit-after-script", play.quitAfterScript, "quit once the --input script is done")->needs(playInput);
+    app.add_option("--seconds", play.seconds,
+                   "seconds to play, then quit (without a window: by default until the --input script is done, "
+                   "at most " + std::to_string(static_cast<int>(kMostScriptSeconds)) + ")")
+        ->check(Expect("a number of seconds above 0", [](const std::string& t) {
+            const auto v = Number(t);
+            return v && *v > 0.0;
+        }));
 
     Settings run;
     CLI::App* runCommand = app.add_subcommand("run", "run headless for tests and scripted play");
@@ -522,6 +616,11 @@ int Main(const std::vector<std::string>& args) {
     if (runCommand->parsed()) return RunHeadless(run, "");
     if (checkCommand->parsed()) return RunCheck(ContentFolder(checkContent), checkScenes);
 
+    // A broken script is told before a window opens.
+    std::optional<InputScript> script = LoadScript(play.input);
+    if (!script) return 1;
+    play.followScript = !play.input.empty();
+
     // Play keeps its log in a file that outlives the terminal, whether it plays in a window or not.
     play.log = PlayLogFile(play.log);
     play.announceLog = true;
@@ -533,10 +632,26 @@ int Main(const std::vector<std::string>& args) {
         } catch (const GraphicsError& e) {
             std::cerr << "gloam: no window (" << e.what() << ")\n";
         }
-        if (window) return RunWindowed(play, std::move(window));
+        if (window) return RunWindowed(play, std::move(*script), std::move(window));
+    }
+    const std::string what = play.scene.empty() ? "the start scene" : "\"" + play.scene + "\"";
+    // Without a display, a script asked for plays headless on that scene or the start scene, on
+    // preferences of its own as the demo does, until it is done or for its --seconds.
+    if (play.followScript) {
+        Settings scripted = play;
+        scripted.preferencesInMemory = true;
+        scripted.stopAtScriptEnd = play.quitAfterScript || !play.seconds;
+        std::ostringstream note;
+        note << "gloam: no display to open a window on; playing " << what << " headless with the script "
+             << fs::path(play.input).filename().string();
+        if (play.seconds) note << " for " << *play.seconds << " seconds";
+        else note << " until it is done (at most " << kMostScriptSeconds << " seconds)";
+        scripted.seconds = play.seconds.value_or(kMostScriptSeconds);
+        return RunHeadless(scripted, note.str());
     }
     // Without a display, playing runs the content's demo (demo.json) headless and tells what happened;
-    // asked for a scene, or without a demo, it runs that scene or the start scene with the demo script.
+    // asked for a scene, or without a demo, it runs that scene or the start scene with the demo script,
+    // each for its own length unless --seconds says otherwise.
     const fs::path folder = ContentFolder(play.content);
     std::optional<DemoPlan> plan;
     if (play.scene.empty()) {
@@ -549,21 +664,22 @@ int Main(const std::vector<std::string>& args) {
     if (plan) {
         Settings demo = play;
         demo.scene = plan->scene;
-        demo.seconds = plan->seconds;
+        demo.seconds = play.seconds.value_or(plan->seconds);
         demo.input = plan->input.string();
         demo.preferencesInMemory = true;
         DemoReport report(*plan);
         std::ostringstream note;
-        note << "gloam: no display to open a window on; playing \"" << plan->scene << "\" headless for " << plan->seconds
+        note << "gloam: no display to open a window on; playing \"" << plan->scene << "\" headless for " << *demo.seconds
              << " seconds of the scripted walk in " << plan->input.filename().string();
         return RunHeadless(demo, note.str(), &report);
     }
     Settings demo = play;
-    demo.seconds = 5.0;
+    demo.seconds = play.seconds.value_or(5.0);
     if (fs::exists(folder / "demo_input.json")) demo.input = (folder / "demo_input.json").string();
-    const std::string what = play.scene.empty() ? "the start scene" : "\"" + play.scene + "\"";
-    return RunHeadless(demo, "gloam: no display to open a window on; playing " + what +
-                                 " headless for 5 seconds of scripted input");
+    std::ostringstream note;
+    note << "gloam: no display to open a window on; playing " << what << " headless for " << *demo.seconds
+         << " seconds of scripted input";
+    return RunHeadless(demo, note.str());
 }
 
 }  // namespace gloam::app

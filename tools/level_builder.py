@@ -26,6 +26,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import level_kits  # noqa: E402
+from level_fields import flag, need, number, numbers, positive, registrar, span  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 
@@ -67,16 +68,6 @@ class Level:
         return id_
 
 
-def registrar(table):
-    """A decorator taking a name that files the function it decorates in `table` under that name."""
-    def under(name):
-        def register(function):
-            table[name] = function
-            return function
-        return register
-    return under
-
-
 # kind -> function(level, piece) that adds the piece's objects to the level.
 GEOMETRY = {}
 geometry = registrar(GEOMETRY)
@@ -88,51 +79,6 @@ WALLS = "Walls"
 OBSTRUCTION = "Obstruction"
 WALL_THICKNESS = 0.4  # metres, every room's and tunnel's walls, floor and ceiling slabs unless given
 SIDES = ("north", "south", "east", "west")
-
-
-# -- reading a piece's fields; every error names the field -------------------------------------
-
-def need(piece, field):
-    if field not in piece:
-        raise ValueError(f'"{field}": missing')
-    return piece[field]
-
-
-def number(piece, field, default=None):
-    value = need(piece, field) if default is None else piece.get(field, default)
-    if isinstance(value, bool) or not isinstance(value, (int, float)):
-        raise ValueError(f'"{field}": expected a number, got {value!r}')
-    return value
-
-
-def positive(piece, field, default=None):
-    value = number(piece, field, default)
-    if value <= 0:
-        raise ValueError(f'"{field}": expected more than 0, got {value}')
-    return value
-
-
-def numbers(piece, field, count, default=None):
-    value = need(piece, field) if default is None else piece.get(field, default)
-    if (not isinstance(value, list) or len(value) != count
-            or any(isinstance(v, bool) or not isinstance(v, (int, float)) for v in value)):
-        raise ValueError(f'"{field}": expected {count} numbers, got {value!r}')
-    return list(value)
-
-
-def span(piece, field):
-    """A [low, high] pair with low < high."""
-    low, high = numbers(piece, field, 2)
-    if low >= high:
-        raise ValueError(f'"{field}": expected [low, high] with low < high, got {[low, high]}')
-    return low, high
-
-
-def flag(piece, field, default):
-    value = piece.get(field, default)
-    if not isinstance(value, bool):
-        raise ValueError(f'"{field}": expected true or false, got {value!r}')
-    return value
 
 
 def r3(values):
@@ -610,26 +556,60 @@ def blocker(level, piece):
                         layer=OBSTRUCTION, renderer=False))
 
 
-def build(description):
-    level = Level(description)
+def section(description, name):
+    """A list of pieces, each an object."""
+    pieces = description.get(name, [])
+    if not isinstance(pieces, list):
+        raise DescriptionError(f'"{name}": expected a list of pieces')
+    for index, piece in enumerate(pieces):
+        if not isinstance(piece, dict):
+            raise DescriptionError(f"{name}[{index}]: expected an object, got {piece!r}")
+    return pieces
+
+
+def read_player(description):
+    """The player's template, place and facing, or None for a level without one."""
     player = description.get("player")
-    for index, piece in enumerate(description.get("geometry", [])):
+    if player is None:
+        return None
+    try:
+        if not isinstance(player, dict):
+            raise ValueError("expected an object")
+        template = need(player, "template")
+        if not isinstance(template, str) or not template:
+            raise ValueError(f'"template": expected a template name, got {template!r}')
+        return template, numbers(player, "at", 3), number(player, "facing", 0)
+    except ValueError as error:
+        raise DescriptionError(f"player: {error}") from None
+
+
+def build(description):
+    if not isinstance(description, dict):
+        raise DescriptionError("expected a JSON object")
+    level = Level(description)
+    player = read_player(description)
+    # The ids the builder gives itself, so that no piece takes them.
+    level.claim_id("storyUI")
+    if player:
+        level.claim_id("player")
+    for index, piece in enumerate(section(description, "geometry")):
         kind = piece.get("kind")
         if kind not in GEOMETRY:
             raise DescriptionError(f"geometry[{index}]: unknown kind {kind!r}")
         try:
             GEOMETRY[kind](level, piece)
-        except (KeyError, TypeError, ValueError) as error:
+        except (KeyError, TypeError, ValueError, DescriptionError) as error:
             raise DescriptionError(f"geometry[{index}] ({kind}): {error}") from error
-    for index, piece in enumerate(description.get("story", [])):
+    for index, piece in enumerate(section(description, "story")):
         try:
             level_kits.build(level, piece)
-        except (KeyError, TypeError, ValueError) as error:
+        except (KeyError, TypeError, ValueError, DescriptionError) as error:
             raise DescriptionError(f"story[{index}] ({piece.get('kit')}): {error}") from error
-    level.objects.extend(description.get("objects", []))
+    level.objects.extend(section(description, "objects"))
     if player:
-        level.objects.insert(0, {"id": "player", "template": player["template"], "name": "Player",
-                                 "position": player["at"], "rotation": [0, player.get("facing", 0), 0]})
+        template, at, facing = player
+        level.objects.insert(0, {"id": "player", "template": template, "name": "Player",
+                                 "position": at, "rotation": [0, facing, 0]})
     if level.ui:
         level.objects.append({"id": "storyUI", "name": "Story UI",
                               "components": [{"type": "Canvas", "fields": {"referenceHeight": 720}}],
@@ -655,6 +635,8 @@ def main(argv):
         with open(source) as f:
             description = json.load(f)
         scene = build(description)
+        if not isinstance(description.get("scene"), str) or not description["scene"]:
+            raise DescriptionError('"scene": expected the scene\'s name')
     except (OSError, json.JSONDecodeError, DescriptionError) as error:
         print(f"{source}: {error}", file=sys.stderr)
         return 1

@@ -9,6 +9,8 @@ Triggers and marks go on the layer "Ignore Raycast", so they block neither sight
 """
 import math
 
+from level_fields import number, registrar, whole
+
 # kit name -> function(level, piece)
 KITS = {}
 
@@ -21,11 +23,7 @@ MOVING = {"type": "PhysicsBody", "fields": {"isKinematic": True, "useGravity": F
 OBJECTIVE_LABELS = ["One", "Two", "Three", "Four", "Five", "Eight"]
 
 
-def kit(name):
-    def register(function):
-        KITS[name] = function
-        return function
-    return register
+kit = registrar(KITS)
 
 
 def build(level, piece):
@@ -52,6 +50,14 @@ def text(piece, key):
     value = piece[key]
     if not isinstance(value, str) or not value:
         raise ValueError(f'"{key}": expected a text')
+    return value
+
+
+def ids(piece, key):
+    """A list of the ids of other pieces' objects; none when the field is left out."""
+    value = piece.get(key, [])
+    if not isinstance(value, list) or not all(isinstance(v, str) and v for v in value):
+        raise ValueError(f'"{key}": expected a list of ids')
     return value
 
 
@@ -146,11 +152,18 @@ def objectives(level, piece):
     display = level.claim_id(piece.get("id", "questDisplay"))
     labels, changers = [], []
     previous = None
-    for label, entry in zip(OBJECTIVE_LABELS, entries):
-        changer = level.claim_id(text(entry, "id"))
+    for i, (label, entry) in enumerate(zip(OBJECTIVE_LABELS, entries)):
+        try:
+            if not isinstance(entry, dict):
+                raise ValueError('expected {"id": ..., "text": ...}')
+            changer, line = level.claim_id(text(entry, "id")), text(entry, "text")
+        except KeyError as missing:
+            raise ValueError(f"list[{i}]: missing field {missing}") from None
+        except ValueError as error:
+            raise ValueError(f"list[{i}]: {error}") from None
         labels.append({"name": f"Quest {label}", "active": False, "components": [
             {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-24, -16]}},
-            {"type": "Text", "fields": {"text": "Objective:\n\n" + text(entry, "text"), "fontSize": 19,
+            {"type": "Text", "fields": {"text": "Objective:\n\n" + line, "fontSize": 19,
                                         "color": [0.9, 0.88, 0.8, 1]}}]})
         fields = {"QuestChange": ref(display, "AnimationController"), f"ForQuest{label}Change": True}
         if previous:
@@ -188,9 +201,9 @@ def locked_door(level, piece):
     until "key" is taken. Walking up to it ("trigger_at", "trigger_size") rattles the lock, shows
     the "hint" and arms the key; the "locked_objective" changer runs then, "open_objective" when
     it swings open. Ids: ID+"Hinge", ID+"Panel", ID+"LockedTrigger", ID+"UseTrigger"."""
-    id_ = piece["id"]
-    at, facing = point(piece, "at"), piece.get("facing", 0)
-    width, height = piece.get("width", 1.6), piece.get("height", 2.4)
+    id_ = text(piece, "id")
+    at, facing = point(piece, "at"), number(piece, "facing", 0)
+    width, height = number(piece, "width", 1.6), number(piece, "height", 2.4)
     hinge, panel = level.claim_id(id_ + "Hinge"), level.claim_id(id_ + "Panel")
     locked, use = level.claim_id(id_ + "LockedTrigger"), level.claim_id(id_ + "UseTrigger")
     hint = bubble(level, id_ + "Hint", "Door Hint", text(piece, "hint"))
@@ -223,11 +236,11 @@ def key(level, piece):
     locked: standing in reach ("trigger_at", "trigger_size") makes it glow, a click takes it (its
     sound), arms the door and runs the "objective" changer. Back at the door ("line_at",
     "line_size") the player says the "line". Ids: ID, ID+"Trigger", ID+"Line"."""
-    id_ = level.claim_id(piece["id"])
+    id_ = level.claim_id(text(piece, "id"))
     at = point(piece, "at")
     use, line_trigger = level.claim_id(id_ + "Trigger"), level.claim_id(id_ + "Line")
     line = bubble(level, id_ + "Bubble", "Key Bubble", text(piece, "line"))
-    stand(level, "Key Pedestal", at, piece.get("stand", 0), [0.5, 0.5], [0.35, 0.33, 0.3, 1], "SewerConcrete")
+    stand(level, "Key Pedestal", at, number(piece, "stand", 0), [0.5, 0.5], [0.35, 0.33, 0.3, 1], "SewerConcrete")
     level.add({"id": id_, "name": "Key", "position": [at[0], at[1] + 0.04, at[2]], "rotation": [0, 30, 0],
                "scale": [0.25, 0.06, 0.1],
                "components": [{"type": "BoxCollider", "fields": {"size": [1.6, 3, 3]}},
@@ -252,11 +265,11 @@ def battery(level, piece):
     pointer on it, with its sound."""
     at = point(piece, "at")
     camera = {"object": player_id(piece), "path": "Main Camera/NVD", "type": "PlayerCamera"}
-    stand(level, "Battery Crate", at, piece.get("stand", 0), [0.8, 0.8], [0.45, 0.33, 0.22, 1], "SewerRust")
+    stand(level, "Battery Crate", at, number(piece, "stand", 0), [0.8, 0.8], [0.45, 0.33, 0.22, 1], "SewerRust")
     level.add({"id": level.new_id("battery"), "name": "Battery", "position": [at[0], at[1] + 0.15, at[2]],
                "components": [{"type": "BoxCollider", "fields": {"size": [0.3, 0.3, 0.3]}},
                               {"type": "BatteryHand", "fields": {"MaxDistance": 1.5, "pc": camera}},
-                              {"type": "BatteryUse", "fields": {"Battery": piece.get("charge", 1), "pc": camera,
+                              {"type": "BatteryUse", "fields": {"Battery": number(piece, "charge", 1), "pc": camera,
                                                                 "pickupSound": piece.get("sound", "SewerBatteryPickup")}}],
                "children": [{"name": "Cell", "scale": [0.09, 0.08, 0.09], "components": [
                    mesh("Cylinder", [0.25, 0.6, 0.3, 1], emission=[0.05, 0.14, 0.05, 1])]}]})
@@ -270,11 +283,16 @@ def monster(level, piece):
     points = piece["points"]
     if not isinstance(points, list) or len(points) < 2:
         raise ValueError('"points": expected two or more [x, z]')
+    for i, p in enumerate(points):
+        if not (isinstance(p, list) and len(p) == 2 and all(isinstance(v, (int, float)) and not isinstance(v, bool) for v in p)):
+            raise ValueError(f'"points[{i}]": expected [x, z], got {p!r}')
+    if not isinstance(piece.get("fields", {}), dict):
+        raise ValueError('"fields": expected an object of AdvancedAiEnemy fields')
     level.add({"name": group, "children": [
         {"name": f"WP{i}", "position": [p[0], at[1], p[1]]} for i, p in enumerate(points)]})
     fields = {"waypointsGroup": group, **piece.get("fields", {})}
     level.add({"id": level.claim_id(piece.get("id", "monster")), "template": "Monster", "name": piece.get("name", "Monster"),
-               "position": at, "rotation": [0, piece.get("facing", 0), 0],
+               "position": at, "rotation": [0, number(piece, "facing", 0), 0],
                "overrides": [{"type": "AdvancedAiEnemy", "fields": fields}]})
 
 
@@ -294,20 +312,20 @@ CREATURES = {"rats": ("SpawnerRat", "CreatureRat"), "flies": ("SpawnerFly", "Cre
 @kit("creatures")
 def creatures(level, piece):
     """Ambient creatures of a "kind" (rats, flies, spiders, crickets) made at "at" while the player is
-    within "range" metres: "count" of them, from spawn points "spread" metres apart along x."""
+    within "range" whole metres: "count" of them, from spawn points "spread" metres apart along x."""
     kind = piece["kind"]
     if kind not in CREATURES:
         raise ValueError(f'"kind": expected one of {", ".join(CREATURES)}')
     spawner, template = CREATURES[kind]
-    spread = piece.get("spread", 1.2)
+    spread = number(piece, "spread", 1.2)
     points = []
-    for k in range(piece.get("points", 2)):
+    for k in range(whole(piece, "points", 2)):
         pid = level.new_id(f"{spawner}_p")
         points.append({"id": pid, "name": f"Point {k}", "position": [round(spread * (k - 0.5), 3), 0.3, round(0.8 * k, 3)]})
     level.add({"name": spawner, "position": point(piece, "at"), "children": points,
                "components": [{"type": "Spawner", "fields": {"spawnPoints": [p["id"] for p in points],
-                                                             "enemyPrefabs": [template], "OllObjects": piece.get("count", 4),
-                                                             "maxdist": piece.get("range", 20)}}]})
+                                                             "enemyPrefabs": [template], "OllObjects": whole(piece, "count", 4),
+                                                             "maxdist": whole(piece, "range", 20)}}]})
 
 
 @kit("grate")
@@ -315,9 +333,9 @@ def grate(level, piece):
     """A grate of bars across an opening centred on "at" (floor height), "width" by "height",
     turned to "facing"; it blocks the way until a fuse box opens it: then it slides up
     with its sound. Ids: ID (the grate's controller, started by the fuse box)."""
-    id_ = level.claim_id(piece["id"])
-    at, facing = point(piece, "at"), piece.get("facing", 0)
-    width, height = piece.get("width", 3), piece.get("height", 3)
+    id_ = level.claim_id(text(piece, "id"))
+    at, facing = point(piece, "at"), number(piece, "facing", 0)
+    width, height = number(piece, "width", 3), number(piece, "height", 3)
     bars = [{"name": f"Bar {i}", "position": [round(-width / 2 + width * (i + 0.5) / 8, 3), 0, 0], "scale": [0.06, height, 0.06],
              "components": [mesh("Cube", [0.35, 0.3, 0.26, 1], mainTexture=piece.get("texture", "SewerGrate"))]}
             for i in range(8)]
@@ -334,12 +352,12 @@ def grate(level, piece):
 def fuse_box(level, piece):
     """The fuse box on a wall at "at", its door facing "facing". Standing in front of it
     ("trigger_at", "trigger_size") makes it glow and shows the reminder; a click opens the close-up
-    and holds the player; a click on the red switch throws it (its clunk), and then the power comes
-    back: the "lights" ids come on, the "fan_at" fan sound starts, the "clears" ids go (the gas),
+    and holds the player (the lid's creak, "open_sound"); a click on the red switch throws it (its
+    clunk), and then the power comes back: the "lights" ids come on, the "fan_at" fan sound starts, the "clears" ids go (the gas),
     the "opens" grates slide up, the player is free again and the "objective" changer runs.
     Ids: ID, ID+"Trigger"."""
-    id_ = level.claim_id(piece["id"])
-    at, facing = point(piece, "at"), piece.get("facing", 0)
+    id_ = level.claim_id(text(piece, "id"))
+    at, facing = point(piece, "at"), number(piece, "facing", 0)
     use, close_up, mini_game = level.claim_id(id_ + "Trigger"), level.new_id(id_ + "CloseUp"), level.new_id(id_ + "MiniGame")
     reminder, give_back = level.new_id(id_ + "Reminder"), level.new_id(id_ + "GiveBack")
     level.ui.append({"id": reminder, "name": "Fuse Reminder", "active": False, "components": [
@@ -360,7 +378,8 @@ def fuse_box(level, piece):
     level.add({"id": close_up, "name": "Fuse Box Open", "active": False, "position": offset(at, facing, [0, 0, 0.1]),
                "rotation": [0, facing, 0], "components": [controller("FuseBoxCloseUp")], "children": [
                    {"name": "Open Lid", "position": [-0.45, 0, 0.2], "rotation": [0, -70, 0], "scale": [0.5, 0.6, 0.03],
-                    "components": [mesh("Cube", [0.32, 0.36, 0.3, 1], mainTexture="SewerRust")]},
+                    "components": [mesh("Cube", [0.32, 0.36, 0.3, 1], mainTexture="SewerRust"),
+                                   sound(piece.get("open_sound", "DoorOpen"), volume=0.8)]},
                    {"name": "Lever", "position": [0.1, 0.05, 0.06], "rotation": [-40, 0, 0], "children": [
                        {"name": "Handle", "position": [0, 0.1, 0], "scale": [0.05, 0.2, 0.05],
                         "components": [mesh("Cube", [0.15, 0.15, 0.15, 1])]}]},
@@ -373,14 +392,14 @@ def fuse_box(level, piece):
                                        "MiniGameFuseBox": ref(mini_game, "AnimationController")}}]}]})
     # What the switch sets going (SewerFuseMiniGame activates these children in turn).
     power = [{"name": f"Light {i}", "components": [{"type": "VisibleGameObject", "fields": {"VisibleObject": light}}]}
-             for i, light in enumerate(piece.get("lights", []))]
+             for i, light in enumerate(ids(piece, "lights"))]
     if "fan_at" in piece:
         power.append({"name": "Fan Sound", "position": point(piece, "fan_at"),
                       "components": [sound(piece.get("fan_sound", "SewerFan"), loop=True, max_distance=20)]})
     clears = [{"name": f"Clear {i}", "components": [{"type": "InvisibleGameObject", "fields": {"InvisibleObject": gone}}]}
-              for i, gone in enumerate(piece.get("clears", []))]
+              for i, gone in enumerate(ids(piece, "clears"))]
     opens = [{"name": f"Open {i}", "components": [{"type": "AnimatorEnabled", "fields": {"Animator": ref(g, "AnimationController")}}]}
-             for i, g in enumerate(piece.get("opens", []))]
+             for i, g in enumerate(ids(piece, "opens"))]
     level.add({"id": mini_game, "name": "Fuse Mini Game", "active": False, "components": [controller("SewerFuseMiniGame")],
                "children": [
                    {"name": "Hint", "active": False, "components": [{"type": "Canvas", "fields": {"sortOrder": 5, "referenceHeight": 720}}],
@@ -403,7 +422,7 @@ def gas(level, piece):
     a death volume that kills the player walking in (the death scene at "death_at", looking to
     "death_facing", then the reload; the level_trigger event "deadByGas"+"level"). A fuse box
     clears it by deactivating ID. Ids: ID."""
-    id_ = level.claim_id(piece["id"])
+    id_ = level.claim_id(text(piece, "id"))
     lo, hi = point(piece, "from"), point(piece, "to")
     size = [round(abs(b - a), 4) for a, b in zip(lo, hi)]
     centre = [round((a + b) / 2, 4) for a, b in zip(lo, hi)]
@@ -427,7 +446,7 @@ def gas(level, piece):
         "PlayerDeadByGasCut": death, "PauseMenu": None, "PlayerModel": None, "levelNum": piece.get("level", "")}}], id_=id_))
     level.objects[-1]["children"] = haze
     level.add({"id": death, "template": "DeathScene", "name": "Gas Death", "active": False,
-               "position": point(piece, "death_at"), "rotation": [0, piece.get("death_facing", 0), 0]})
+               "position": point(piece, "death_at"), "rotation": [0, number(piece, "death_facing", 0), 0]})
 
 
 @kit("cutscene")
@@ -437,8 +456,8 @@ def cutscene(level, piece):
     path of the SewerCut controller is laid out from there, facing "facing") with the ladder's sound;
     the player is put at "to" facing "to_facing" and brought back, and the "objective" changer runs.
     Ids: ID (the director)."""
-    id_ = level.claim_id(piece["id"])
-    at, facing = point(piece, "at"), piece.get("facing", 0)
+    id_ = level.claim_id(text(piece, "id"))
+    at, facing = point(piece, "at"), number(piece, "facing", 0)
     to = point(piece, "to")
     after = level.new_id(id_ + "After")
     player = player_id(piece)
@@ -466,7 +485,7 @@ def cutscene(level, piece):
                         rect([0.5, 0], [0.5, 0], [0, 60], [900, 60]),
                         {"type": "Text", "fields": {"text": text(piece, "line"), "fontSize": 24, "alignment": "MiddleCenter",
                                                     "color": TEXT}}]}]},
-                   {"name": "Place", "active": False, "position": local, "rotation": [0, piece.get("to_facing", 0) - facing, 0],
+                   {"name": "Place", "active": False, "position": local, "rotation": [0, number(piece, "to_facing", 0) - facing, 0],
                     "components": [{"type": "PlayerToMark", "fields": {"Player": player}}]},
                    {"name": "Show After", "active": False, "components": [{"type": "VisibleGameObject", "fields": {"VisibleObject": after}}]}]})
     level.add({"id": after, "name": "After Cut", "active": False, "components": [

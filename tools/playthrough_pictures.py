@@ -5,12 +5,14 @@
 
 Runs `gloam run` headless on SCENE with the scripted INPUT for T seconds, shooting the frames listed
 in FRAMES ("120,900,2400", or "evenly N" for N frames spread over the run) into OUT (default
-docs/pictures/) as SCENE_<frame>.png, while the runner tracks the player and the monsters and traces
-the monsters' decisions. Then it draws OUT/LEVEL_plot.png: the level (content/scenes/LEVEL.json,
-LEVEL being SCENE unless --level names the scene the walk goes on in) from above with its walls and
-other static boxes, the player's path, each monster's path, a dot wherever a monster took a new
-situation (coloured by that situation), the places of the screenshots numbered in order, and a
-legend. With --no-run it only draws the plot from the track and trace already in --logs.
+docs/pictures/) as LEVEL_<frame>.png, LEVEL being SCENE unless --level names the scene the walk goes
+on in. They are drawn at --size, the screen the script's clicks expect, and written at
+--picture-size. The runner tracks the player and the monsters and traces the monsters' decisions
+meanwhile; then the tool draws OUT/LEVEL_plot.png: the level (content/scenes/LEVEL.json) from above
+with its walls and other static boxes, the player's path, each monster's path, a dot wherever a
+monster took a new situation (coloured by that situation), the places of the screenshots numbered
+in order, and a legend. With --no-run it only draws the plot from the track and trace already in
+--logs.
 
 The plot is a PNG written with the standard library alone (tools/png_io.py); north is up."""
 
@@ -23,7 +25,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from png_io import encode_png  # noqa: E402
+from png_io import ALL_FILTERS, encode_png, read_png  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 
@@ -90,8 +92,54 @@ class Box:
         return convex_hull([(c[0], c[2]) for c in self.corners])
 
     def height(self):
-        ys = [c[1] for c in self.corners]
-        return max(ys) - min(ys)
+        return self.top() - self.bottom()
+
+    def bottom(self):
+        return min(c[1] for c in self.corners)
+
+    def top(self):
+        return max(c[1] for c in self.corners)
+
+    def centre(self):
+        return (sum(c[0] for c in self.corners) / 8, sum(c[2] for c in self.corners) / 8)
+
+
+# The height band a walking body fills above the floor it stands on, in metres: a box that reaches
+# into this band over some floor stands in the way; one that does not over any (a lintel above a
+# doorway, a beam, a slab's edge) is left out of the plan.
+BODY_BAND = (0.3, 1.8)
+# How far beyond a floor's edge a box still stands on it: walls are built round their floors.
+FLOOR_REACH_METRES = 1.0
+
+
+def extent(box, grow=0.0):
+    """(x min, z min, x max, z max) of a box's footprint, grown by `grow` metres on every side."""
+    hull = box.footprint()
+    xs, zs = [p[0] for p in hull], [p[1] for p in hull]
+    return (min(xs) - grow, min(zs) - grow, max(xs) + grow, max(zs) + grow)
+
+
+def overlap_area(a, b):
+    return max(0.0, min(a[2], b[2]) - max(a[0], b[0])) * max(0.0, min(a[3], b[3]) - max(a[1], b[1]))
+
+
+def drop_overhead(boxes):
+    """The boxes without those that block no walking body. A slab is a ceiling when another slab
+    lies under it (sharing some square metres of footprint), else a floor. The floors under a box
+    are those whose footprint, grown by FLOOR_REACH_METRES, holds the box's centre (y = 0 without)."""
+    slabs = [b for b in boxes if b.kind == "slab"]
+    floors = [b for b in slabs
+              if not any(o is not b and o.top() <= b.bottom() and overlap_area(extent(o), extent(b)) > 0.5 for o in slabs)]
+    reaches = [(f.top(), extent(f, FLOOR_REACH_METRES)) for f in floors]
+    kept = []
+    for box in boxes:
+        if box.kind != "slab":
+            x, z = box.centre()
+            under = [top for top, (x0, z0, x1, z1) in reaches if x0 <= x <= x1 and z0 <= z <= z1] or [0.0]
+            if not any(box.bottom() < f + BODY_BAND[1] and box.top() > f + BODY_BAND[0] for f in under):
+                continue
+        kept.append(box)
+    return kept
 
 
 def convex_hull(points):
@@ -113,8 +161,9 @@ def convex_hull(points):
 
 
 def scene_boxes(scene, path="scene"):
-    """Every static, solid box collider of active objects in a parsed scene file, in world space.
-    Objects made from templates are left out (they are the characters and props that move)."""
+    """Every static, solid box collider of active objects in a parsed scene file, in world space,
+    but those overhead. Objects made from templates are left out (they are the characters and props
+    that move)."""
     if not isinstance(scene, dict) or not isinstance(scene.get("objects"), list):
         raise PlotError("%s: objects: expected a list of objects" % path)
     layers = dict(BUILT_IN_LAYERS)
@@ -159,9 +208,8 @@ def scene_boxes(scene, path="scene"):
                         r = quat_rotate(world[1], tuple(a * b for a, b in zip(world[2], local)))
                         corners.append(tuple(a + b for a, b in zip(world[0], r)))
             box = Box(node.get("name", ""), "static", corners)
-            hull = box.footprint()
-            xs, zs = [p[0] for p in hull], [p[1] for p in hull]
-            narrowest = min(max(xs) - min(xs), max(zs) - min(zs))
+            x0, z0, x1, z1 = extent(box)
+            narrowest = min(x1 - x0, z1 - z0)
             if layer_name == "Walls":
                 box.kind = "wall"
             elif layer_name == "Obstruction":
@@ -175,7 +223,7 @@ def scene_boxes(scene, path="scene"):
 
     for i, node in enumerate(scene["objects"]):
         walk(node, "%s: objects[%d]" % (path, i), ((0.0, 0.0, 0.0), (0.0, 0.0, 0.0, 1.0), (1.0, 1.0, 1.0)))
-    return boxes
+    return drop_overhead(boxes)
 
 
 # ---------------------------------------------------------------------------------------------
@@ -239,7 +287,8 @@ def position_at(samples, frame):
 
 
 def parse_frames(text, total):
-    """"F1,F2,..." or "evenly N" (N frames at the middles of N equal parts of a run of `total`)."""
+    """"F1,F2,..." or "evenly N" (N frames at the middles of N equal parts of the run), as the
+    runner counts them: frames 1 to `total`."""
     words = text.split()
     if len(words) == 2 and words[0] == "evenly":
         try:
@@ -248,13 +297,14 @@ def parse_frames(text, total):
             count = 0
         if count < 1:
             raise PlotError('frames: "%s": expected "evenly N" with N a whole number from 1' % text)
-        return sorted({int((i + 0.5) * total / count) for i in range(count)})
+        return sorted({max(1, int((i + 0.5) * total / count)) for i in range(count)})
     try:
         frames = sorted({int(f) for f in text.split(",")})
     except ValueError:
         raise PlotError('frames: "%s": expected frame numbers separated by commas, or "evenly N"' % text)
-    if frames[0] < 0 or frames[-1] >= total:
-        raise PlotError("frames: %d is outside the run's frames 0 to %d" % (frames[0] if frames[0] < 0 else frames[-1], total - 1))
+    for frame in (frames[0], frames[-1]):
+        if not 1 <= frame <= total:
+            raise PlotError("frames: %d is outside the run's frames 1 to %d" % (frame, total))
     return frames
 
 
@@ -480,10 +530,56 @@ def load_scene(path):
         raise PlotError("%s: not JSON: %s" % (path, e))
 
 
-def run_gloam(args, frames, logs):
-    shot = os.path.join(args.out, args.scene + ".png")
+def size_of(text, option):
+    try:
+        width, height = (int(v) for v in text.lower().split("x"))
+    except ValueError:
+        width = height = 0
+    if width < 1 or height < 1:
+        raise PlotError('%s: "%s": expected WIDTHxHEIGHT' % (option, text))
+    return width, height
+
+
+def shrink(rgba, width, height, factor):
+    """A picture `factor` times smaller on each side, each pixel the mean of the block it covers."""
+    small_w, small_h = width // factor, height // factor
+    out = bytearray(small_w * small_h * 4)
+    area = factor * factor
+    for y in range(small_h):
+        for x in range(small_w):
+            sums = [0, 0, 0, 0]
+            for by in range(y * factor, (y + 1) * factor):
+                row = (by * width + x * factor) * 4
+                block = rgba[row:row + factor * 4]
+                for c in range(4):
+                    sums[c] += sum(block[c::4])
+            i = (y * small_w + x) * 4
+            out[i:i + 4] = bytes((v + area // 2) // area for v in sums)
+    return bytes(out), small_w, small_h
+
+
+def shrink_factor(screen, picture):
+    """How many times smaller the pictures are than the screen the run draws: a whole number."""
+    factor = screen[0] // picture[0]
+    if factor < 1 or screen[0] != picture[0] * factor or screen[1] != picture[1] * factor:
+        raise PlotError("--picture-size %dx%d must divide --size %dx%d by a whole number" % (picture + screen))
+    return factor
+
+
+def shown(path):
+    """A path as printed: relative to the repository when inside it."""
+    relative = os.path.relpath(path, ROOT)
+    return path if relative.startswith("..") else relative
+
+
+def run_gloam(args, level, frames, logs, factor):
+    shot = os.path.join(args.out, level + ".png")
+    # Preferences and saves of their own, so a resolution chosen while playing does not move what
+    # the script clicks.
+    home = os.path.join(logs, "home")
     command = [args.gloam, "run", "--scene", args.scene, "--input", args.input, "--seconds", str(args.seconds),
                "--dt", str(args.dt), "--seed", str(args.seed), "--size", args.size,
+               "--config-dir", home, "--data-dir", home,
                "--screenshot", shot, "--screenshot-frames", ",".join(str(f) for f in frames),
                "--track", os.path.join(logs, "track.jsonl"), "--track-objects", args.track_objects,
                "--trace", os.path.join(logs, "trace.jsonl")]
@@ -492,7 +588,13 @@ def run_gloam(args, frames, logs):
     if result.returncode != 0:
         raise PlotError("gloam run failed with exit code %d" % result.returncode)
     for frame in frames:
-        print(os.path.relpath("%s_%06d.png" % (shot[:-4], frame), ROOT))
+        path = "%s_%06d.png" % (shot[:-4], frame)
+        if factor > 1:
+            width, height, rgba = read_png(path)
+            small, w, h = shrink(rgba, width, height, factor)
+            with open(path, "wb") as f:
+                f.write(encode_png(w, h, small, ALL_FILTERS))
+        print(shown(path))
 
 
 def main(argv=None):
@@ -504,7 +606,8 @@ def main(argv=None):
     parser.add_argument("--seconds", type=float, default=120.0, help="length of the run (default 120)")
     parser.add_argument("--dt", type=float, default=0.02, help="frame time (default 0.02)")
     parser.add_argument("--seed", type=int, default=1)
-    parser.add_argument("--size", default="640x360", help="screenshot size (default 640x360)")
+    parser.add_argument("--size", default="1280x720", help="the screen the run draws (default 1280x720, where scripts click)")
+    parser.add_argument("--picture-size", default="640x360", help="the screenshots as written (default 640x360)")
     parser.add_argument("--level", help="the scene whose plan is plotted (default: the scene)")
     parser.add_argument("--track-objects", default="Player,Monster", help="objects to follow (default Player,Monster)")
     parser.add_argument("--logs", help="folder for track.jsonl and trace.jsonl (default: a temporary one)")
@@ -514,6 +617,7 @@ def main(argv=None):
     args = parser.parse_args(argv)
     try:
         total = int(round(args.seconds / args.dt))
+        factor = shrink_factor(size_of(args.size, "--size"), size_of(args.picture_size, "--picture-size"))
         frames = parse_frames(args.frames, total)
         if args.no_run and not args.logs:
             raise PlotError("--no-run needs --logs, the folder holding track.jsonl and trace.jsonl")
@@ -525,7 +629,7 @@ def main(argv=None):
             logs = args.logs or scratch
             os.makedirs(logs, exist_ok=True)
             if not args.no_run:
-                run_gloam(args, frames, logs)
+                run_gloam(args, level, frames, logs, factor)
             track = read_json_lines(os.path.join(logs, "track.jsonl"), ("frame", "object", "position"))
             trace = read_json_lines(os.path.join(logs, "trace.jsonl"), ("frame", "object", "to"))
         player = args.track_objects.split(",")[0]
@@ -533,7 +637,7 @@ def main(argv=None):
         out = os.path.join(args.out, level + "_plot.png")
         with open(out, "wb") as f:
             f.write(canvas.png())
-        print(os.path.relpath(out, ROOT))
+        print(shown(out))
     except PlotError as e:
         print("playthrough_pictures: %s" % e, file=sys.stderr)
         return 1

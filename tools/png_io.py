@@ -7,15 +7,29 @@ import zlib
 SIGNATURE = b"\x89PNG\r\n\x1a\n"
 
 
-def encode_png(width, height, rgba):
-    """The bytes of an 8-bit RGBA PNG of `rgba`, width * height * 4 bytes in rows from the top."""
+# The PNG row filters: none, sub (from the left), up, average, Paeth.
+ALL_FILTERS = (0, 1, 2, 3, 4)
+
+
+def encode_png(width, height, rgba, filters=(0,)):
+    """The bytes of an 8-bit RGBA PNG of `rgba`, width * height * 4 bytes in rows from the top.
+    Each row takes the one of `filters` that leaves the smallest differences: unfiltered rows suit
+    drawn pictures, ALL_FILTERS packs photographs (screenshots) far smaller."""
     stride = width * 4
     if len(rgba) != stride * height:
         raise ValueError("encode_png: %d bytes for %d x %d RGBA" % (len(rgba), width, height))
     rows = bytearray()
+    previous = bytes(stride)
     for y in range(height):
-        rows.append(0)  # filter: none
-        rows += rgba[y * stride:(y + 1) * stride]
+        row = bytes(rgba[y * stride:(y + 1) * stride])
+        if len(filters) == 1:
+            kind, data = filters[0], _filter_row(filters[0], row, previous)
+        else:
+            kind, data = min(((k, _filter_row(k, row, previous)) for k in filters),
+                             key=lambda c: sum(v if v < 128 else 256 - v for v in c[1]))
+        rows.append(kind)
+        rows += data
+        previous = row
     def chunk(kind, data):
         body = kind + data
         return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
@@ -23,6 +37,19 @@ def encode_png(width, height, rgba):
             + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
             + chunk(b"IDAT", zlib.compress(bytes(rows), 9))
             + chunk(b"IEND", b""))
+
+
+def _filter_row(kind, row, previous):
+    if kind == 0:
+        return row
+    out = bytearray(len(row))
+    for i, x in enumerate(row):
+        a = row[i - 4] if i >= 4 else 0
+        b = previous[i]
+        c = previous[i - 4] if i >= 4 else 0
+        predictor = (a, b, (a + b) // 2, _paeth(a, b, c))[kind - 1]
+        out[i] = (x - predictor) & 0xFF
+    return bytes(out)
 
 
 def _paeth(a, b, c):

@@ -161,5 +161,113 @@ TEST(PlayCommand, ABrokenDemoFileIsOneLineNamingTheField) {
     }
 }
 
+// `gloam` without a display, with --input and the flags that go with it, in a one-stone scene.
+class ScriptedPlay : public ::testing::Test {
+protected:
+    ScriptedPlay() : home_("play-script"), noX11_("DISPLAY", std::nullopt), noWayland_("WAYLAND_DISPLAY", std::nullopt) {
+        home_.Write("content/scenes/Room.json", R"({"objects": [{"name": "Stone"}]})");
+        // The events end at frame 30, the steps at frame 25: the script ends with the later.
+        home_.Write("events_last.json", R"({"events": [{"frame": 10, "key": "W", "action": "down"},
+                                                     {"frame": 30, "key": "W", "action": "up"}],
+                                          "steps": [{"wait": 0.5}]})");
+        // The steps end at frame 51 (the wait starts in the frame after the key's), after the events.
+        home_.Write("steps_last.json", R"({"events": [{"frame": 10, "key": "W", "action": "down"}],
+                                         "steps": [{"key": "E"}, {"wait": 1}]})");
+        home_.Write("never.json", R"({"events": [{"time": 700, "key": "W", "action": "down"}]})");
+    }
+    std::vector<std::string> Args(std::vector<std::string> extra) const {
+        std::vector<std::string> a = {"gloam", "--content", File("content"), "--scene", "Room", "--config-dir",
+                                      File("config"), "--data-dir", File("data"), "--log", File("play.log")};
+        a.insert(a.end(), extra.begin(), extra.end());
+        return a;
+    }
+    std::string File(const std::string& name) const { return (home_.Path() / name).string(); }
+    int Play(const std::vector<std::string>& extra, std::string& out, std::string& err) const {
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        const int status = gloam::app::Main(Args(extra));
+        out = testing::internal::GetCapturedStdout();
+        err = testing::internal::GetCapturedStderr();
+        return status;
+    }
+
+    TempFolder home_;
+    ScopedEnv noX11_;
+    ScopedEnv noWayland_;
+};
+
+TEST_F(ScriptedPlay, TheScriptPlaysHeadlessToItsEndOrForItsSeconds) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> flags;
+        std::string said;      ///< the script's line, on the terminal and in the log; empty for none
+        std::string ran;
+        std::string warning;   ///< on stderr; empty for none
+    };
+    const std::string eventsLast = File("events_last.json");
+    const Case cases[] = {
+        {"the events end last", {"--input", eventsLast},
+         "events_last.json is done after 30 frames (0.6 s); the run ends", "ran \"Room\" for 30 frames (0.6 s)", ""},
+        {"the steps end last", {"--input", File("steps_last.json")},
+         "steps_last.json is done after 51 frames (1.02 s); the run ends", "ran \"Room\" for 51 frames (1.02 s)", ""},
+        {"--seconds beyond its end", {"--input", eventsLast, "--seconds", "1"},
+         "events_last.json is done after 30 frames (0.6 s); the run goes on to the end of its --seconds",
+         "ran \"Room\" for 50 frames (1 s)", ""},
+        {"--seconds beyond its end and --quit-after-script", {"--input", eventsLast, "--seconds", "1", "--quit-after-script"},
+         "events_last.json is done after 30 frames (0.6 s); quitting", "ran \"Room\" for 30 frames (0.6 s)", ""},
+        {"--seconds before its end", {"--input", eventsLast, "--seconds", "0.3"}, "", "ran \"Room\" for 15 frames (0.3 s)",
+         "warning: events_last.json was not done when the run ended after 15 frames (0.3 s), at step 0\n"},
+        {"a script that is never done stops at 10 minutes", {"--input", File("never.json")}, "",
+         "ran \"Room\" for 30000 frames (600 s)", "warning: never.json was not done when the run ended after 30000 frames (600 s)\n"},
+        {"--seconds without a script", {"--seconds", "0.5"}, "", "ran \"Room\" for 25 frames (0.5 s)", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string out;
+        std::string err;
+        ASSERT_EQ(Play(c.flags, out, err), 0) << err;
+        const std::string log = ReadText(File("play.log"));
+        EXPECT_NE(out.find("gloam: " + c.ran + "\n"), std::string::npos) << out;
+        if (c.said.empty()) {
+            EXPECT_EQ(out.find(" is done after "), std::string::npos) << out;
+        } else {
+            // Said once, as the script ends; the run's own line follows.
+            EXPECT_NE(out.find("gloam: " + c.said + "\ngloam: " + c.ran + "\n"), std::string::npos) << out;
+            EXPECT_EQ(out.find(" is done after "), out.rfind(" is done after ")) << out;
+            EXPECT_NE(log.find("info: " + c.said + "\n"), std::string::npos) << log;
+            EXPECT_EQ(log.find(" is done after "), log.rfind(" is done after ")) << log;
+        }
+        // The fixture has no game configuration, which is the one error its start-up writes.
+        const std::string warnings = err.substr(err.find('\n') + 1);
+        EXPECT_EQ(warnings, c.warning) << err;
+    }
+}
+
+TEST_F(ScriptedPlay, BadFlagsAndABrokenScriptAreOneLineBeforeAnythingRuns) {
+    home_.Write("broken.json", "{\"steps\": [\n  {\"goTo\": 3}]}");
+    struct Case {
+        std::vector<std::string> flags;
+        int status;
+        std::string error;
+    };
+    const Case cases[] = {
+        {{"--quit-after-script"}, 2, "gloam: --quit-after-script requires --input (see gloam --help)\n"},
+        {{"--input", File("none.json")}, 2, "gloam: --input: File does not exist: " + File("none.json") + " (see gloam --help)\n"},
+        {{"--input", File("never.json"), "--seconds", "0"}, 2,
+         "gloam: --seconds: expected a number of seconds above 0, not \"0\" (see gloam --help)\n"},
+        {{"--seconds", "soon"}, 2, "gloam: --seconds: expected a number of seconds above 0, not \"soon\" (see gloam --help)\n"},
+        {{"--input", File("broken.json")}, 1, "gloam: broken.json:2: steps[0]: goTo: expected [x, z] in metres\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.flags));
+        std::string out;
+        std::string err;
+        EXPECT_EQ(Play(c.flags, out, err), c.status);
+        EXPECT_EQ(err, c.error);
+        EXPECT_EQ(out, "");
+        EXPECT_FALSE(fs::exists(File("play.log")));
+    }
+}
+
 }  // namespace
 }  // namespace play_test

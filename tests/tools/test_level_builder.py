@@ -1,7 +1,11 @@
 """The level builder's geometry: walls split around their openings leave each gap free and close
 everything else, corners included, and a bad piece is refused naming the field."""
+import contextlib
+import io
+import json
 import os
 import sys
+import tempfile
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
@@ -114,6 +118,28 @@ class Errors(unittest.TestCase):
                     lb.build({"geometry": [{"kind": "materials"}, piece]})
                 self.assertIn(f"geometry[1] ({piece['kind']}): ", str(caught.exception))
                 self.assertIn(message, str(caught.exception))
+
+
+    def test_a_description_of_the_wrong_shape_is_one_line_naming_the_file_and_the_field(self):
+        cases = {
+            "a piece that is not an object": ({"scene": "X", "story": ["door"]}, "story[0]: expected an object, got 'door'"),
+            "a section that is not a list": ({"scene": "X", "geometry": {"kind": "room"}}, '"geometry": expected a list of pieces'),
+            "a player without its template": ({"scene": "X", "player": {"at": [0, 1, 0]}}, 'player: "template": missing'),
+            "a player placed by two numbers": ({"scene": "X", "player": {"template": "PlayerNVD", "at": [0, 1]}},
+                                               'player: "at": expected 3 numbers, got [0, 1]'),
+            "no scene name": ({"story": []}, '"scene": expected the scene\'s name'),
+            "a list for a description": ([], "expected a JSON object"),
+        }
+        with tempfile.TemporaryDirectory() as folder:
+            source = os.path.join(folder, "Level.json")
+            for label, (description, message) in cases.items():
+                with self.subTest(label):
+                    with open(source, "w") as f:
+                        json.dump(description, f)
+                    err = io.StringIO()
+                    with contextlib.redirect_stderr(err):
+                        self.assertEqual(lb.main(["level_builder.py", source]), 1)
+                    self.assertEqual(err.getvalue(), f"{source}: {message}\n")
 
 
 if __name__ == "__main__":

@@ -1,6 +1,7 @@
 """The story kits: pieces turned to any facing still land where the description says (the climb's
 mark on its destination, the fuse box's close-up in front of its door, the hinge at the opening's
 edge), and a bad piece is refused naming the piece and the field."""
+import json
 import math
 import os
 import sys
@@ -57,6 +58,30 @@ class Placement(unittest.TestCase):
         self.assertNear(named(objects, "Door Hinge")["position"], [10, 0, 1])
 
 
+def audible(o):
+    """The object plays a sound as it comes on: a sound of its own, or one on a child that comes on with it."""
+    for c in o.get("components", []):
+        fields = c.get("fields", {})
+        if (c["type"] == "AudioSource" and fields.get("playOnAwake")) or fields.get("pickupSound"):
+            return True
+    return any(audible(child) for child in o.get("children", []) if child.get("active", True))
+
+
+class TheSewer(unittest.TestCase):
+    def test_every_interaction_of_the_chapter_makes_a_sound(self):
+        with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content", "levels", "Sewers.json")) as f:
+            objects = lb.build(json.load(f))["objects"]
+        # What each interaction brings on (or, for the battery, what takes it).
+        brought_on = {"the battery taken": "Battery", "the door found locked": "Door Panel",
+                      "the key taken": "Key Line Trigger", "the door opened": "Creak",
+                      "the fuse box opened": "Fuse Box Open", "its switch thrown": "Clunk",
+                      "the power back": "Power", "the grate opened": "Grate Sound", "the climb": "Climb",
+                      "walking into the gas": "Gas"}
+        for interaction, name in brought_on.items():
+            with self.subTest(interaction):
+                self.assertTrue(audible(named(objects, name)), name)
+
+
 class Refusals(unittest.TestCase):
     def test_a_bad_piece_is_refused_naming_the_piece_and_the_field(self):
         cases = {
@@ -66,6 +91,24 @@ class Refusals(unittest.TestCase):
             "an unknown kit": ({"kit": "trapdoor"}, "story[0] (trapdoor): unknown kit 'trapdoor'"),
             "an unknown creature": ({"kit": "creatures", "kind": "bats", "at": [0, 0, 0]},
                                     'story[0] (creatures): "kind": expected one of rats, flies, spiders, crickets'),
+            "a width in words": ({"kit": "grate", "id": "g", "at": [0, 0, 0], "width": "wide"},
+                                 'story[0] (grate): "width": expected a number, got \'wide\''),
+            "a facing as text": ({"kit": "fuse_box", "id": "f", "at": [0, 1, 0], "facing": "west", "trigger_at": [0, 1, 1]},
+                                 'story[0] (fuse_box): "facing": expected a number, got \'west\''),
+            "half a rat": ({"kit": "creatures", "kind": "rats", "at": [0, 0, 0], "count": 2.5},
+                           'story[0] (creatures): "count": expected a whole number, 0 or more, got 2.5'),
+            "a spawner's range in part metres": ({"kit": "creatures", "kind": "flies", "at": [0, 0, 0], "range": 12.5},
+                                                 'story[0] (creatures): "range": expected a whole number, 0 or more, got 12.5'),
+            "an id that is a number": ({"kit": "locked_door", "id": 7, "at": [0, 0, 0], "trigger_at": [0, 1, 0],
+                                        "key": "key", "hint": "Locked."},
+                                       'story[0] (locked_door): "id": expected a text'),
+            "an objective without its text": ({"kit": "objectives", "list": [{"id": "q1", "text": "Out."}, {"id": "q2"}]},
+                                              "story[0] (objectives): list[1]: missing field 'text'"),
+            "a waypoint of one number": ({"kit": "monster", "at": [0, 0, 0], "waypoints": "WP", "points": [[1, 2], [3]]},
+                                         'story[0] (monster): "points[1]": expected [x, z], got [3]'),
+            "one light named as a text": ({"kit": "fuse_box", "id": "f", "at": [0, 1, 0], "trigger_at": [0, 1, 1],
+                                           "lights": "pumpLight"},
+                                          'story[0] (fuse_box): "lights": expected a list of ids'),
             "seven objectives": ({"kit": "objectives", "list": [{"id": f"q{i}", "text": "x"} for i in range(7)]},
                                  'story[0] (objectives): "list": expected 1 to 6 objectives'),
         }
@@ -73,6 +116,25 @@ class Refusals(unittest.TestCase):
             with self.subTest(label):
                 with self.assertRaises(lb.DescriptionError) as refused:
                     story(piece)
+                self.assertEqual(str(refused.exception), message)
+
+    def test_an_id_taken_twice_is_refused_naming_the_piece_that_took_it_again(self):
+        grate = {"kit": "grate", "id": "grate", "at": [0, 0, 0]}
+        cases = {
+            "two pieces": ({"story": [grate, dict(grate)]}, 'story[1] (grate): id "grate" is used twice'),
+            "an id a kit derives": ({"story": [{"kit": "key", "id": "key", "at": [1, 1, 1], "trigger_at": [1, 1, 1],
+                                                "door": "door", "line_at": [0, 1, 0], "line": "x"},
+                                               dict(grate, id="keyTrigger")]},
+                                    'story[1] (grate): id "keyTrigger" is used twice'),
+            "a light's id": ({"geometry": [{"kind": "light", "id": "lamp", "at": [0, 2, 0], "color": [1, 1, 1, 1], "intensity": 1, "range": 5}] * 2},
+                             'geometry[1] (light): id "lamp" is used twice'),
+            "the player's id": ({"player": {"template": "PlayerNVD", "at": [0, 1, 0]}, "story": [dict(grate, id="player")]},
+                                'story[0] (grate): id "player" is used twice'),
+        }
+        for label, (description, message) in cases.items():
+            with self.subTest(label):
+                with self.assertRaises(lb.DescriptionError) as refused:
+                    lb.build(description)
                 self.assertEqual(str(refused.exception), message)
 
 

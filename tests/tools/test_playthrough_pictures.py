@@ -11,7 +11,7 @@ import unittest
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 sys.path.insert(0, os.path.join(ROOT, "tools"))
 import playthrough_pictures as pp  # noqa: E402
-from png_io import read_png  # noqa: E402
+from png_io import ALL_FILTERS, read_png  # noqa: E402
 
 
 def box_object(name, position, scale=(1, 1, 1), rotation=None, layer=None, fields=None, extra=(), **more):
@@ -26,10 +26,8 @@ def box_object(name, position, scale=(1, 1, 1), rotation=None, layer=None, field
 
 
 def extent(box):
-    """(x min, z min, x max, z max) of a box's footprint, rounded to millimetres."""
-    hull = box.footprint()
-    xs, zs = [p[0] for p in hull], [p[1] for p in hull]
-    return tuple(round(v, 3) for v in (min(xs), min(zs), max(xs), max(zs)))
+    """A box's footprint bounds, rounded to millimetres."""
+    return tuple(round(v, 3) for v in pp.extent(box))
 
 
 class SceneBoxes(unittest.TestCase):
@@ -70,6 +68,23 @@ class SceneBoxes(unittest.TestCase):
         kinds = {b.name: b.kind for b in pp.scene_boxes(scene)}
         self.assertEqual(kinds, {"Wall": "wall", "WallByNumber": "wall", "Blocker": "blocker", "Crate": "static",
                                  "Floor": "slab"})
+
+    def test_what_hangs_overhead_is_left_out_and_an_upper_floors_walls_kept(self):
+        # A 6 m room with a ceiling, a doorway in its east wall under a lintel that rests on the
+        # lower tunnel's ceiling beside it, and a gallery 5 m up over open ground.
+        scene = {"objects": [
+            box_object("Floor", (0, -0.2, 0), (6, 0.4, 6)),
+            box_object("Ceiling", (0, 4.2, 0), (6, 0.4, 6)),
+            box_object("Tunnel Floor", (6, -0.2, 0), (6, 0.4, 2)),
+            box_object("Tunnel Ceiling", (6, 3.2, 0), (6, 0.4, 2)),
+            box_object("East Wall North", (3, 2, 2), (0.4, 4, 2)),
+            box_object("East Wall Lintel", (3, 3.5, 0), (0.4, 1, 2)),
+            box_object("Gallery Floor", (0, 4.8, 20), (6, 0.4, 6)),
+            box_object("Gallery Wall", (3, 6.3, 20), (0.4, 3.4, 6)),
+            box_object("Beam Outdoors", (10, 2.5, 20), (0.4, 0.4, 6)),
+        ]}
+        kept = {b.name for b in pp.scene_boxes(scene) if b.kind != "slab"}
+        self.assertEqual(kept, {"East Wall North", "Gallery Wall"})
 
     def test_a_bad_field_names_the_object_and_the_field(self):
         scene = {"objects": [{"name": "Ok"}, box_object("Bent", (0, 0, 0), rotation=(1, 2))]}
@@ -130,11 +145,45 @@ class Plot(unittest.TestCase):
         self.assertIsNone(pp.position_at(samples, 21))
 
 
+class Screenshots(unittest.TestCase):
+    def test_shrinking_averages_each_block(self):
+        # 4 x 2 pixels: a black and a white column pair, then two greys; halved to 2 x 1.
+        pixels = [(0, 0, 0, 255), (0, 0, 0, 255), (255, 255, 255, 255), (255, 255, 255, 255),
+                  (0, 0, 0, 255), (100, 100, 100, 255), (10, 20, 30, 255), (30, 40, 10, 255)]
+        small, width, height = pp.shrink(bytes(v for p in pixels for v in p), 4, 2, 2)
+        self.assertEqual((width, height), (2, 1))
+        self.assertEqual(list(small), [25, 25, 25, 255, 138, 143, 138, 255])
+
+    def test_each_row_filter_reads_back_the_same_and_choosing_packs_smaller(self):
+        width, height = 48, 32
+        rgba = bytes(v for y in range(height) for x in range(width)
+                     for v in ((x * 5 + y) % 256, (y * 7) % 256, (x * y) % 256, 255))
+        sizes = {}
+        with tempfile.TemporaryDirectory() as folder:
+            for filters in [(k,) for k in ALL_FILTERS] + [ALL_FILTERS]:
+                with self.subTest(filters):
+                    path = os.path.join(folder, "p.png")
+                    data = pp.encode_png(width, height, rgba, filters)
+                    sizes[filters] = len(data)
+                    with open(path, "wb") as f:
+                        f.write(data)
+                    self.assertEqual(read_png(path), (width, height, rgba))
+        self.assertLess(sizes[ALL_FILTERS], sizes[(0,)])
+
+    def test_the_picture_size_must_divide_the_screen(self):
+        self.assertEqual(pp.shrink_factor((1280, 720), (640, 360)), 2)
+        self.assertEqual(pp.shrink_factor((640, 360), (640, 360)), 1)
+        for picture in ((500, 300), (640, 320), (2560, 1440)):
+            with self.subTest(picture):
+                with self.assertRaises(pp.PlotError):
+                    pp.shrink_factor((1280, 720), picture)
+
+
 class Frames(unittest.TestCase):
     def test_lists_and_even_spreads(self):
         self.assertEqual(pp.parse_frames("evenly 4", 1000), [125, 375, 625, 875])
-        self.assertEqual(pp.parse_frames("900,30,30", 1000), [30, 900])
-        for bad in ("evenly", "evenly 0", "evenly x", "1,two", "1000", "-1"):
+        self.assertEqual(pp.parse_frames("1000,30,30", 1000), [30, 1000])
+        for bad in ("evenly", "evenly 0", "evenly x", "1,two", "1001", "0"):
             with self.subTest(bad):
                 with self.assertRaises(pp.PlotError):
                     pp.parse_frames(bad, 1000)

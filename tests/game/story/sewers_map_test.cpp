@@ -1,11 +1,13 @@
 // The sewer level's map as the game loads it: the navigation mesh keeps the monster in its cistern
 // while the rest of the level stays walkable, the cistern's blocker stops the monster but not the
-// player, and the water channel is shallow enough to step out of.
+// player, the water channel is shallow enough to step out of, and the cistern's pillars hide the
+// player from the monster's sight.
 
 #include <gtest/gtest.h>
 
 #include "engine/navigation/navigation.h"
 #include "engine/physics/character_controller.h"
+#include "game/ai/hostile/advanced_ai_enemy.h"
 #include "tests/game/scripted_scene.h"
 
 namespace sewers_map_test {
@@ -61,6 +63,29 @@ TEST_F(SewersMap, ThePlayerWalksThroughTheBlockerAndOutOfTheChannel) {
     const Vec3 out = Walk({1.4f, 0.7f, 14}, {-0.05f, 0, 0}, 40);
     EXPECT_LT(out.x, 0.0f);
     EXPECT_GT(out.y, 0.85f);
+}
+
+// The monster stands at its start facing south, dormant while the player is far away. The player is
+// put down in its sight in front of it, once in the open and once with a pillar between the two.
+TEST_F(SewersMap, ThePillarsHideThePlayerFromTheMonsterAndTheOpenDoesNot) {
+    const struct {
+        const char* where;
+        Vec3 at;
+        bool seen;
+    } cases[] = {
+        {"in the open ahead of it", {33, 1, 33}, true},
+        {"behind the north-east pillar", {28, 1, 33}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        Play("Sewers", "");
+        RunTo(0.1);
+        const auto& monster = *Object("Monster").GetComponent<AdvancedAiEnemy>();
+        ASSERT_FALSE(monster.isaware);
+        Object("Player").GetTransform().SetPosition(c.at);
+        RunTo(0.6);
+        EXPECT_EQ(monster.isaware, c.seen);
+    }
 }
 
 }  // namespace
