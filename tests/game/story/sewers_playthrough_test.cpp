@@ -122,6 +122,9 @@ private:
         Once(r, "grate open", Is("Grate", "Up"));
         Once(r, "cutscene", World().Find("Cut Camera") != nullptr);
         Once(r, "player at the top", player && player->GetTransform().Position().y > 5.5f);
+        // A line of thought is said once: the cut hides and shows the story canvas again, which must
+        // not replay it.
+        Once(r, "inner voice again", reached_.count("cutscene") && World().Find("Inner Voice") != nullptr);
     }
     bool Is(const char* name, const char* state) {
         SceneObject* o = World().Find(name);
