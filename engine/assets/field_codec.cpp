@@ -228,6 +228,18 @@ void FieldDecoder::DecodeValue(const Json& v, const std::string& pointer, FieldR
     }
 }
 
+// The object of {"object": id, ...}, or with "path" the descendant of it that the path names: the way
+// a scene reaches into a template instance, whose own ids are the template's and not the scene's.
+SceneObject* FieldDecoder::ResolveDescendant(const Json& v, const std::string& pointer, const std::string& path) {
+    SceneObject* o = refs_.ResolveObject(v["object"]);
+    if (!o) Fail(pointer, path, "no object has the id " + v["object"].dump());
+    if (!v.contains("path")) return o;
+    if (!v["path"].is_string()) Fail(pointer, path, "\"path\" must be a child path such as \"Camera/Lamp\"");
+    Transform* child = o->GetTransform().Find(v["path"].get<std::string>());
+    if (!child) Fail(pointer, path, "\"" + o->Name() + "\" has no child \"" + v["path"].get<std::string>() + "\"");
+    return &child->Owner();
+}
+
 void FieldDecoder::DecodeRef(const Json& v, const std::string& pointer, FieldRef f, const std::string& path) {
     const FieldOps& ops = *f.ops;
     if (v.is_null()) {
@@ -251,9 +263,17 @@ void FieldDecoder::DecodeRef(const Json& v, const std::string& pointer, FieldRef
         }
         case RefKind::Object:
         case RefKind::Transform: {
-            if (!v.is_string() && !v.is_number_integer()) Fail(pointer, path, "expected an object id");
-            SceneObject* o = refs_.ResolveObject(v);
-            if (!o) Fail(pointer, path, "no object has the id " + v.dump());
+            // An id, or {"object": id, "path": "Camera/Lamp"} for a descendant of that object: the way a
+            // scene reaches an object inside a template instance, whose own ids are the template's.
+            SceneObject* o = nullptr;
+            if (v.is_object() && v.contains("object") && v.contains("path") && v.size() == 2) {
+                o = ResolveDescendant(v, pointer, path);
+            } else {
+                if (!v.is_string() && !v.is_number_integer())
+                    Fail(pointer, path, "expected an object id or {\"object\": id, \"path\": \"Child/Path\"}");
+                o = refs_.ResolveObject(v);
+                if (!o) Fail(pointer, path, "no object has the id " + v.dump());
+            }
             Object* target = ops.refKind == RefKind::Transform ? static_cast<Object*>(&o->GetTransform()) : o;
             f.SetRef(target->GetHandle());
             return;
@@ -261,16 +281,7 @@ void FieldDecoder::DecodeRef(const Json& v, const std::string& pointer, FieldRef
         case RefKind::Component: {
             if (!v.is_object() || !v.contains("object") || !v.contains("type") || !v["type"].is_string())
                 Fail(pointer, path, "expected {\"object\": id, \"type\": \"ComponentType\"}");
-            SceneObject* o = refs_.ResolveObject(v["object"]);
-            if (!o) Fail(pointer, path, "no object has the id " + v["object"].dump());
-            // "path" names a descendant of that object: the way a scene reaches a component inside a
-            // template instance, whose own ids are the template's and not the scene's.
-            if (v.contains("path")) {
-                if (!v["path"].is_string()) Fail(pointer, path, "\"path\" must be a child path such as \"Camera/Lamp\"");
-                Transform* child = o->GetTransform().Find(v["path"].get<std::string>());
-                if (!child) Fail(pointer, path, "\"" + o->Name() + "\" has no child \"" + v["path"].get<std::string>() + "\"");
-                o = &child->Owner();
-            }
+            SceneObject* o = ResolveDescendant(v, pointer, path);
             const std::string type = v["type"].get<std::string>();
             std::int64_t index = 0;
             if (v.contains("index")) {

@@ -52,6 +52,7 @@ public:
 private:
     [[noreturn]] void Fail(const std::string& pointer, const std::string& path, const std::string& problem) const;
     void DecodeRef(const Json& value, const std::string& pointer, FieldRef field, const std::string& path);
+    SceneObject* ResolveDescendant(const Json& value, const std::string& pointer, const std::string& path);
 
     const JsonDocument& doc_;
     RefResolver& refs_;

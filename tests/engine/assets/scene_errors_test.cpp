@@ -98,6 +98,22 @@ TEST_F(SceneErrors, MessagesNameTheFileLineObjectAndField) {
     }}]}
 ]})",
          R"(scenes/x.json:4: objects[1] "Probe": FieldProbe.door: "Hall" has no child "Porch/Gate")"},
+        {"object reference through a child that is not there",
+         R"({"objects": [
+    {"id": 7, "name": "Hall", "children": [{"name": "Porch"}]},
+    {"name": "Probe", "components": [{"type": "FieldProbe", "fields": {
+        "target": {"object": 7, "path": "Porch/Gate"}
+    }}]}
+]})",
+         R"(scenes/x.json:4: objects[1] "Probe": FieldProbe.target: "Hall" has no child "Porch/Gate")"},
+        {"object reference as a component reference",
+         R"({"objects": [
+    {"id": 7, "name": "Hall"},
+    {"name": "Probe", "components": [{"type": "FieldProbe", "fields": {
+        "target": {"object": 7, "type": "DoorUse"}
+    }}]}
+]})",
+         R"(scenes/x.json:4: objects[1] "Probe": FieldProbe.target: expected an object id or {"object": id, "path": "Child/Path"})"},
         {"component reference of the wrong type",
          R"({"objects": [
     {"id": 7, "name": "Hall", "components": [{"type": "Recorder"}]},

@@ -158,7 +158,7 @@ TEST_F(SceneLoading, TemplateInstancesReferToTheirOwnObjects) {
                                     "Crate OnFrame 3"}));
 }
 
-TEST_F(SceneLoading, ASceneReachesAComponentInsideATemplateInstanceByItsPath) {
+TEST_F(SceneLoading, ASceneReachesAComponentOrAnObjectInsideATemplateInstanceByItsPath) {
     ContentCopy content("template-paths");
     content.Write("templates/porch.json", R"({"name": "Porch", "children": [
         {"name": "Frame", "children": [{"name": "Gate", "components": [{"type": "DoorUse", "fields": {"open": true}}]}]}]})");
@@ -166,7 +166,8 @@ TEST_F(SceneLoading, ASceneReachesAComponentInsideATemplateInstanceByItsPath) {
         {"id": "left", "template": "porch", "name": "Left Porch"},
         {"id": "right", "template": "porch", "name": "Right Porch"},
         {"name": "Probe", "components": [{"type": "FieldProbe", "fields": {
-            "door": {"object": "right", "path": "Frame/Gate", "type": "DoorUse"}}}]}]})");
+            "door": {"object": "right", "path": "Frame/Gate", "type": "DoorUse"},
+            "target": {"object": "right", "path": "Frame"}, "anchor": {"object": "left", "path": "Frame/Gate"}}}]}]})");
     gloam::Runtime runtime(OptionsFor(content.Path()));
     gloam::World& world = runtime.GetWorld();
     ASSERT_TRUE(runtime.LoadScene("yard"));
@@ -174,6 +175,8 @@ TEST_F(SceneLoading, ASceneReachesAComponentInsideATemplateInstanceByItsPath) {
     // The gate of the instance the id names, not the first one of that path in the scene.
     EXPECT_EQ(probe->door.Get(), world.Find("Right Porch/Frame/Gate")->GetComponent<DoorUse>());
     EXPECT_NE(probe->door.Get(), world.Find("Left Porch/Frame/Gate")->GetComponent<DoorUse>());
+    EXPECT_EQ(probe->target.Get(), world.Find("Right Porch/Frame"));
+    EXPECT_EQ(probe->anchor.Get(), &world.Find("Left Porch/Frame/Gate")->GetTransform());
 }
 
 TEST_F(SceneLoading, AnInstanceOverridesSomeFieldsOfItsTemplatesRoot) {
