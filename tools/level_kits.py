@@ -441,9 +441,14 @@ def gas(level, piece):
     haze.append({"name": "Gas Glow", "components": [{"type": "Light", "fields": {
         "type": "Point", "color": [0.4, 0.8, 0.3, 1], "intensity": 0.5, "range": max(size[0], size[2]) / 2 + 1}}]})
     haze.append({"name": "Gas Hiss", "components": [sound(piece.get("sound", "SewerGasHiss"), loop=True, volume=0.7, max_distance=14)]})
+    # The death takes the player's on-screen controls and pause menu away (objects inside the player's
+    # template, reached by path); the hand and its lamp stay, so the death scene is not pitch dark.
+    player = player_id(piece)
     level.add(trigger("Gas", centre, size, [{"type": "DeadByGasTrigger", "fields": {
-        "UI": None, "UIFlashLight": None, "Player": player_id(piece), "FootStepSAudioSource": None,
-        "PlayerDeadByGasCut": death, "PauseMenu": None, "PlayerModel": None, "levelNum": piece.get("level", "")}}], id_=id_))
+        "UI": {"object": player, "path": "Player UI"}, "UIFlashLight": None, "Player": player,
+        "FootStepSAudioSource": None, "PlayerDeadByGasCut": death,
+        "PauseMenu": {"object": player, "path": "Pause Menu"}, "PlayerModel": None,
+        "levelNum": piece.get("level", "")}}], id_=id_))
     level.objects[-1]["children"] = haze
     level.add({"id": death, "template": "DeathScene", "name": "Gas Death", "active": False,
                "position": point(piece, "death_at"), "rotation": [0, number(piece, "death_facing", 0), 0]})

@@ -22,14 +22,16 @@ void CameraWiggleRun::OnFrame() {
         if (Turned(turn)) StartWiggle();
 }
 
-// A missing camera object leaves out the wiggle and the focus effect, not the pause button.
+// A missing camera object leaves out the wiggle and the focus effect. A missing pause button is left
+// out too: a death that takes the player's controls away destroys it, and the keys released while the
+// death scene plays still reach this component.
 void CameraWiggleRun::StartWiggle() {
     if (auto* wiggle = CameraComponent<gloam::AnimationController>()) wiggle->SetEnabled(true);
-    PauseMenu->SetActive(false);
+    if (gloam::SceneObject* pause = PauseMenu.Get()) pause->SetActive(false);
 }
 
 void CameraWiggleRun::StopWiggle() {
     if (auto* wiggle = CameraComponent<gloam::AnimationController>()) wiggle->SetEnabled(false);
     if (auto* focus = CameraComponent<gloam::DepthOfField>()) focus->SetEnabled(false);
-    PauseMenu->SetActive(true);
+    if (gloam::SceneObject* pause = PauseMenu.Get()) pause->SetActive(true);
 }

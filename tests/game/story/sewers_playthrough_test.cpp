@@ -119,6 +119,9 @@ private:
         Once(r, "fuse box solved", World().Find("Pump Light") != nullptr);
         Once(r, "gas cleared", !World().Find("Gas") && !World().Find("Gas Death"));
         Once(r, "gas death", World().Find("Gas Death") != nullptr);
+        // The gas takes the player's on-screen controls and pause menu away for its death scene.
+        Once(r, "controls gone", reached_.count("gas death") && player && !player->GetTransform().Find("Player UI") &&
+                                     !player->GetTransform().Find("Pause Menu"));
         Once(r, "grate open", Is("Grate", "Up"));
         Once(r, "cutscene", World().Find("Cut Camera") != nullptr);
         Once(r, "player at the top", player && player->GetTransform().Position().y > 5.5f);
@@ -179,7 +182,8 @@ TEST_F(SewersRun, DyingInTheGasOrByTheMonsterStartsTheLevelOver) {
         std::vector<std::string> events;
     } runs[] = {
         {"sewers_gas_input.json", 146, 0, false,
-         {"battery taken", "inner voice", "door locked", "key taken", "key line", "door open", "gas death"},
+         {"battery taken", "inner voice", "door locked", "key taken", "key line", "door open", "gas death",
+          "controls gone"},
          {"QuestOneChange", "QuestTwoChange", "QuestThreeChange", "QuestFourChange", "QuestOneChange"},
          {R"({"event":"load_level","parameters":{"level_num":"Sewers"}})",
           R"({"event":"level_trigger","parameters":{"level_num":"Sewers","id":"deadByGas_sewers"}})",
