@@ -92,23 +92,23 @@ MATERIAL_KEYS = {"texture": "mainTexture", "tint": "color", "tiling": "worldTili
                  "shader": "shader"}
 
 
-def material(level, spec, field="material"):
+def material(level, given, field="material"):
     """A MeshRenderer material from a palette name (a "materials" piece) or an object of texture,
     tint, tiling (metres one repeat of the texture covers, laid in world space), emission and shader."""
-    if isinstance(spec, str):
-        if spec not in level.materials:
-            raise ValueError(f'"{field}": no material "{spec}" (define it in a "materials" piece first)')
-        return dict(level.materials[spec])
-    if not isinstance(spec, dict):
-        raise ValueError(f'"{field}": expected a material name or object, got {spec!r}')
+    if isinstance(given, str):
+        if given not in level.materials:
+            raise ValueError(f'"{field}": no material "{given}" (define it in a "materials" piece first)')
+        return dict(level.materials[given])
+    if not isinstance(given, dict):
+        raise ValueError(f'"{field}": expected a material name or object, got {given!r}')
     out = {}
-    for key, value in spec.items():
+    for key, value in given.items():
         if key not in MATERIAL_KEYS:
             raise ValueError(f'"{field}.{key}": not a material field (one of {", ".join(MATERIAL_KEYS)})')
         if key in ("tint", "emission"):
-            value = numbers(spec, key, 4)
+            value = numbers(given, key, 4)
         elif key == "tiling":
-            value = positive(spec, key)
+            value = positive(given, key)
         elif not isinstance(value, str):
             raise ValueError(f'"{field}.{key}": expected a name, got {value!r}')
         out[MATERIAL_KEYS[key]] = value
@@ -134,9 +134,9 @@ def palette(level, name):
 @geometry("materials")
 def materials_piece(level, piece):
     """Names materials for the pieces after it: {"kind": "materials", "brick": {"texture": ...}, ...}."""
-    for name, spec in piece.items():
+    for name, given in piece.items():
         if name != "kind":
-            level.materials[name] = material(level, spec, name)
+            level.materials[name] = material(level, given, name)
 
 
 # -- plain objects -----------------------------------------------------------------------------
