@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -38,20 +37,17 @@ ObjectTrack::ObjectTrack(const std::filesystem::path& file, std::set<std::string
 void ObjectTrack::Sample(const World& world, std::int64_t frame) {
     if (frame % every_ != 0) return;
     // Depth first from the roots in scene order, so the lines of a frame come in the same order
-    // every run; an inactive object's children are inactive too.
-    std::vector<SceneObject*> open = world.Roots();
-    std::reverse(open.begin(), open.end());
-    while (!open.empty()) {
-        SceneObject& o = *open.back();
-        open.pop_back();
-        if (!o.ActiveInHierarchy()) continue;
-        const Transform& t = o.GetTransform();
-        for (auto child = t.Children().rbegin(); child != t.Children().rend(); ++child) open.push_back(&(*child)->Owner());
-        if (!names_.count(o.Name())) continue;
-        const Vec3 p = t.Position();
-        out_ << "{\"frame\": " << frame << ", \"object\": " << nlohmann::json(o.Name()).dump() << ", \"position\": ["
-             << Rounded(p.x, 1000) << ", " << Rounded(p.y, 1000) << ", " << Rounded(p.z, 1000)
-             << "], \"yaw\": " << YawText(t.Forward()) << "}" << std::endl;
+    // every run; inactive objects and their subtrees are left out.
+    for (const SceneObject* root : world.Roots()) {
+        root->VisitTree(false, [&](const SceneObject& o) {
+            if (!names_.count(o.Name())) return true;
+            const Transform& t = o.GetTransform();
+            const Vec3 p = t.Position();
+            out_ << "{\"frame\": " << frame << ", \"object\": " << nlohmann::json(o.Name()).dump() << ", \"position\": ["
+                 << Rounded(p.x, 1000) << ", " << Rounded(p.y, 1000) << ", " << Rounded(p.z, 1000)
+                 << "], \"yaw\": " << YawText(t.Forward()) << "}" << std::endl;
+            return true;
+        });
     }
 }
 

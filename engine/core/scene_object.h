@@ -70,6 +70,17 @@ public:
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) out.push_back(t);
         return out;
     }
+    // Visits this object and then its descendants depth first, in child order, while `visit` returns
+    // true; an inactive object and its subtree are skipped unless asked for. False when a visit stopped it.
+    template <class F>
+    bool VisitTree(bool includeInactive, F&& visit) const {
+        if (!includeInactive && !activeInHierarchy_) return true;
+        if (!visit(*this)) return false;
+        for (const Transform* child : transform_.Children())
+            if (!child->Owner().VisitTree(includeInactive, visit)) return false;
+        return true;
+    }
+
     // This object first, then its descendants depth first; inactive objects only when asked.
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {
@@ -124,16 +135,6 @@ private:
 
     SceneObject(World* world, std::string name, std::uint64_t instanceId);
     void Attach(std::unique_ptr<Component> component, const TypeInfo& type);
-
-    // Visits this object and its descendants depth first while `visit` returns true.
-    template <class F>
-    bool VisitTree(bool includeInactive, F&& visit) const {
-        if (!includeInactive && !activeInHierarchy_) return true;
-        if (!visit(*this)) return false;
-        for (const Transform* child : transform_.Children())
-            if (!child->Owner().VisitTree(includeInactive, visit)) return false;
-        return true;
-    }
 
     World* world_;
     Transform transform_;

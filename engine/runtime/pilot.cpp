@@ -131,7 +131,7 @@ bool Pilot::TickGoTo(const PilotStep& step, float dt) {
 
 bool Pilot::TickLookAt(const PilotStep& step, float dt) {
     SceneObject* player = Player();
-    Transform* camera = player ? PlayerCamera(*player) : nullptr;
+    const Transform* camera = player ? PlayerCamera(*player) : nullptr;
     if (!camera) {
         if (!TimedOut(step)) return false;
         WarnTimeout(step);
@@ -202,7 +202,7 @@ void Pilot::WarnTimeout(const PilotStep& step) const {
             const Vec3 at = player->GetTransform().Position();
             state = " (the player is " + Format(glm::length(Vec2(step.point.x - at.x, step.point.z - at.z))) +
                     " m from it)";
-        } else if (Transform* camera = PlayerCamera(*player)) {
+        } else if (const Transform* camera = PlayerCamera(*player)) {
             state = " (the view is " + Format(Angle(camera->Forward(), step.point - camera->Position())) +
                     " degrees off)";
         } else {
@@ -215,16 +215,13 @@ void Pilot::WarnTimeout(const PilotStep& step) const {
 
 SceneObject* Pilot::Player() const { return world_.FindWithTag("Player"); }
 
-Transform* Pilot::PlayerCamera(SceneObject& player) const {
-    std::vector<Transform*> open(player.GetTransform().Children().rbegin(), player.GetTransform().Children().rend());
-    while (!open.empty()) {
-        Transform* t = open.back();
-        open.pop_back();
-        if (!t->Owner().ActiveInHierarchy()) continue;
-        if (t->Owner().CompareTag("MainCamera")) return t;
-        open.insert(open.end(), t->Children().rbegin(), t->Children().rend());
-    }
-    return nullptr;
+const Transform* Pilot::PlayerCamera(const SceneObject& player) const {
+    const Transform* camera = nullptr;
+    player.VisitTree(false, [&](const SceneObject& o) {
+        if (&o != &player && o.CompareTag("MainCamera")) camera = &o.GetTransform();
+        return camera == nullptr;
+    });
+    return camera;
 }
 
 // What last frame's motion did to the view, before anything else moves it; learned every frame, so
@@ -232,12 +229,12 @@ Transform* Pilot::PlayerCamera(SceneObject& player) const {
 void Pilot::Observe() {
     if (yaw_.object == 0 && pitch_.object == 0) return;
     SceneObject* player = Player();
-    Transform* camera = player ? PlayerCamera(*player) : nullptr;
+    const Transform* camera = player ? PlayerCamera(*player) : nullptr;
     yaw_.Learn(player ? player->InstanceId() : 0, player ? YawOf(player->GetTransform().Forward()) : 0.0f);
     pitch_.Learn(camera ? camera->Owner().InstanceId() : 0, camera ? PitchOf(camera->Forward()) : 0.0f);
 }
 
-float Pilot::Turn(SceneObject& player, Transform* camera, float yawDegrees, float pitchDegrees, float dt) {
+float Pilot::Turn(SceneObject& player, const Transform* camera, float yawDegrees, float pitchDegrees, float dt) {
     const std::uint64_t body = player.InstanceId();
     const float heading = YawOf(player.GetTransform().Forward());
     const float yawStep = std::clamp(yawDegrees, -kTurnDegreesPerSecond * dt, kTurnDegreesPerSecond * dt);

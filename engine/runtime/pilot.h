@@ -89,10 +89,10 @@ private:
     void Observe();
     void WarnTimeout(const PilotStep& step) const;
     SceneObject* Player() const;
-    Transform* PlayerCamera(SceneObject& player) const;
+    const Transform* PlayerCamera(const SceneObject& player) const;
     // Turns the player by `yawDegrees` and the camera by `pitchDegrees` this frame, each limited to
     // what a person turns in `dt`; returns the yaw actually asked for.
-    float Turn(SceneObject& player, Transform* camera, float yawDegrees, float pitchDegrees, float dt);
+    float Turn(SceneObject& player, const Transform* camera, float yawDegrees, float pitchDegrees, float dt);
     void Hold(gloam::Key key, bool down);
     void ReleaseHeld();
 
