@@ -271,6 +271,35 @@ const QualityProfile& QualityProfileOf(int level) {
     return profiles[static_cast<std::size_t>(std::clamp(level, 0, 5))];
 }
 
+const char* RenderPassName(RenderPass pass) {
+    static constexpr std::array<const char*, static_cast<std::size_t>(RenderPass::Count)> names = {
+        "shadow", "opaque", "transparent", "effects", "gui"};
+    return names[static_cast<std::size_t>(pass)];
+}
+
+void PassClock::StartFrame(RenderPassTimes* times) {
+    times_ = times;
+    if (!times_) return;
+    // Work queued before the frame belongs to no pass of it.
+    glFinish();
+    frameStart_ = lap_ = Clock::now();
+}
+
+void PassClock::Lap(RenderPass pass) {
+    if (!times_ || !times_->perPass) return;
+    glFinish();
+    const Clock::time_point now = Clock::now();
+    times_->seconds[static_cast<std::size_t>(pass)] += std::chrono::duration<double>(now - lap_).count();
+    lap_ = now;
+}
+
+void PassClock::EndFrame() {
+    if (!times_) return;
+    glFinish();
+    times_->total += std::chrono::duration<double>(Clock::now() - frameStart_).count();
+    ++times_->frames;
+}
+
 void WritePng(const Picture& picture, const std::filesystem::path& file) {
     if (picture.width <= 0 || picture.height <= 0) throw GraphicsError(file.string() + ": no frame has been drawn yet");
     if (!stbi_write_png(file.c_str(), picture.width, picture.height, 4, picture.pixels.data(), picture.width * 4))
@@ -594,6 +623,7 @@ void Renderer::Impl::DrawCamera(const Camera& camera, int width, int height, con
         case CameraClear::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
         case CameraClear::Nothing: break;
     }
+    clock.Lap(RenderPass::Opaque);
 
     // The lights that reach the picture: directional ones first, then the strongest near the eye.
     std::vector<const Light*> lights;
@@ -637,6 +667,7 @@ void Renderer::Impl::DrawCamera(const Camera& camera, int width, int height, con
         shadowLight = i;
         break;
     }
+    clock.Lap(RenderPass::Shadow);
 
     surface->Use();
     glUniform1i(surface->U("uShadowLight"), shadowLight);
@@ -693,6 +724,7 @@ void Renderer::Impl::DrawCamera(const Camera& camera, int width, int height, con
         glDrawElements(GL_TRIANGLES, gpu.count, GL_UNSIGNED_INT, nullptr);
     };
     for (const Item& item : opaque) draw(item);
+    clock.Lap(RenderPass::Opaque);
 
     // Particles, world text and blended surfaces go over the opaque scene without writing depth.
     glEnable(GL_BLEND);
@@ -725,6 +757,7 @@ void Renderer::Impl::DrawCamera(const Camera& camera, int width, int height, con
     DrawTextMeshes(viewProj);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+    clock.Lap(RenderPass::Transparent);
 }
 
 void Renderer::Impl::PostProcess(const Camera* last, int screenWidth, int screenHeight) {
@@ -810,6 +843,7 @@ void Renderer::Present() {
     const int sceneWidth = std::max(1, static_cast<int>(std::lround(static_cast<float>(screenWidth) * quality.resolutionScale)));
     const int sceneHeight = std::max(1, static_cast<int>(std::lround(static_cast<float>(screenHeight) * quality.resolutionScale)));
 
+    impl_->clock.StartFrame(impl_->passTimes);
     impl_->scene.Ensure(sceneWidth, sceneHeight);
     glBindFramebuffer(GL_FRAMEBUFFER, impl_->scene.fbo);
     glViewport(0, 0, sceneWidth, sceneHeight);
@@ -832,9 +866,12 @@ void Renderer::Present() {
     }
 
     impl_->PostProcess(cameras.empty() ? nullptr : cameras.back(), screenWidth, screenHeight);
+    impl_->clock.Lap(RenderPass::Effects);
     impl_->DrawDebug(screenWidth, screenHeight);
     impl_->DrawVideos(screenWidth, screenHeight);
     impl_->PaintGui(screenWidth, screenHeight);
+    impl_->clock.Lap(RenderPass::Gui);
+    impl_->clock.EndFrame();
     ++framesDrawn_;
 
     const InputSystem* input = world_.GetSystem<InputSystem>();
@@ -844,6 +881,8 @@ void Renderer::Present() {
 }
 
 void Renderer::SceneLoaded() { warnedNoCamera_ = false; }
+
+void Renderer::SetPassTimes(RenderPassTimes* times) { impl_->passTimes = times; }
 
 void Renderer::WriteScreenshot() {
     const auto now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -18,6 +19,23 @@ struct QualityProfile {
     bool shadows;           ///< lights with `shadows` on cast shadows
 };
 const QualityProfile& QualityProfileOf(int level);
+
+// The passes of a frame, in the order they are drawn (the sky and the clear count as opaque).
+enum class RenderPass : std::size_t { Shadow, Opaque, Transparent, Effects, Gui, Count };
+const char* RenderPassName(RenderPass pass);
+
+// Wall time of the frames drawn while a renderer holds it (Renderer::SetPassTimes), for benchmarks.
+// Every frame ends with glFinish, so that a frame's GL work is counted in it. With `perPass` each pass
+// ends with one too and is timed alone; the passes then no longer overlap, so the frame's sum is a
+// little above the time of a frame drawn without.
+struct RenderPassTimes {
+    bool perPass = false;
+    std::array<double, static_cast<std::size_t>(RenderPass::Count)> seconds{};  ///< per pass, with perPass
+    double total = 0.0;                                                           ///< seconds over all frames
+    std::int64_t frames = 0;
+
+    double Seconds(RenderPass pass) const { return seconds[static_cast<std::size_t>(pass)]; }
+};
 
 // A finished frame: RGBA, rows from the top.
 struct Picture {
@@ -53,6 +71,8 @@ public:
     // The last frame presented (empty before the first).
     Picture ReadFrame();
     std::uint64_t FramesDrawn() const { return framesDrawn_; }
+    // Times the frames drawn from now on into `times` (nullptr: stop; nothing waits then).
+    void SetPassTimes(RenderPassTimes* times);
 
     // Called with the file of each F12 screenshot once it is written, so the runner can say where.
     std::function<void(const std::filesystem::path&)> onScreenshot;

@@ -2,6 +2,7 @@
 
 // The GL side of the renderer, shared by its source files. Not for use outside engine/render.
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <set>
@@ -76,6 +77,21 @@ struct SpriteVertex {
 
 enum class SpriteMode { Texture = 0, FontAlpha = 1, RoundParticle = 2, Solid = 3 };
 
+// Times the passes of a frame into the renderer's RenderPassTimes, when it has one.
+class PassClock {
+public:
+    void StartFrame(RenderPassTimes* times);
+    // Ends `pass` (with glFinish when timing each pass) and starts the next.
+    void Lap(RenderPass pass);
+    void EndFrame();
+
+private:
+    using Clock = std::chrono::steady_clock;
+    RenderPassTimes* times_ = nullptr;
+    Clock::time_point frameStart_;
+    Clock::time_point lap_;
+};
+
 class Renderer::Impl {
 public:
     Impl(World& world);
@@ -94,6 +110,8 @@ public:
     GLuint spriteVao = 0;
     GLuint spriteVbo = 0;
     GLuint whiteTexture = 0;
+    RenderPassTimes* passTimes = nullptr;
+    PassClock clock;
     std::map<const MeshData*, GpuMesh> meshes;
     struct TextureEntry {
         Handle handle;
