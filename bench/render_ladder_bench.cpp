@@ -4,16 +4,20 @@
 // the sewer (down the first tunnel, across the cistern to the key's lamp, and along the last
 // tunnel to the shaft's lamp), with the game paused so that every frame draws the same picture.
 // Reported per run:
-//   ms_per_frame   wall time of the renderer's frame, its GL work finished (the ladder's figure)
+//   ms_per_frame   wall time of the renderer's frame, its GL work finished, the median of the timed
+//                  frames (the ladder's figure)
 //   budget_ms      the level's budget: Fastest 8, Good 16, Fantastic 33 (0: no budget of its own)
 //   pct_*          the share of each pass (shadow map, opaque, transparent, effects, gui), from
 //                  frames that finish each pass before the next
-// Skipped where no offscreen OpenGL exists.
+// With GLOAM_LADDER_SHOTS=DIR each run also writes its picture as DIR/VIEW_LEVEL.png, to compare the
+// levels' looks (tools/compare_shots.py). Skipped where no offscreen OpenGL exists.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
@@ -32,7 +36,7 @@ using namespace gloam;
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 constexpr int kWarmUpFrames = 3;
-constexpr int kTimedFrames = 12;
+constexpr int kTimedFrames = 30;
 
 // The software renderer reads its thread count when the first context is made: before any bench.
 const bool kPinnedThreads = [] { return setenv("LP_NUM_THREADS", "4", 0) == 0; }();
@@ -71,10 +75,11 @@ void RegisterTypesOnce() {
     (void)registered;
 }
 
-// Puts the player at the view and stops time, so that nothing moves between the timed frames.
+// Puts the player at the view and stops time, so that nothing moves between the timed frames. The
+// scene first plays for a few seconds, so that what its start fades in or out has settled.
 void Place(Runtime& runtime, const View& view) {
     World& world = runtime.GetWorld();
-    runtime.RunFrames(10, 0.02f);
+    runtime.RunFrames(250, 0.02f);
     Time::SetTimeScale(0.0f);
     if (!view.placed) return;
     SceneObject* player = world.FindWithTag("Player");
@@ -119,19 +124,31 @@ void BM_RenderLadder(benchmark::State& state) {
     display->SetQualityLevel(level);
     runtime.RunFrames(kWarmUpFrames, 0.02f);
 
-    RenderPassTimes frames;
+    // Frames one at a time, for the median: a frame that another process on the machine slowed
+    // down does not move it.
+    std::vector<double> frameSeconds;
     RenderPassTimes passes;
     passes.perPass = true;
     for (auto _ : state) {
-        renderer->SetPassTimes(&frames);
-        runtime.RunFrames(kTimedFrames, 0.02f);
+        double sum = 0.0;
+        for (int i = 0; i < kTimedFrames; ++i) {
+            RenderPassTimes one;
+            renderer->SetPassTimes(&one);
+            runtime.RunFrames(1, 0.02f);
+            frameSeconds.push_back(one.total);
+            sum += one.total;
+        }
         renderer->SetPassTimes(&passes);
         runtime.RunFrames(kTimedFrames, 0.02f);
         renderer->SetPassTimes(nullptr);
-        state.SetIterationTime(frames.total / static_cast<double>(kTimedFrames));
+        state.SetIterationTime(sum / kTimedFrames);
     }
-    const double perFrame = frames.frames > 0 ? frames.total / static_cast<double>(frames.frames) : 0.0;
-    state.counters["ms_per_frame"] = 1000.0 * perFrame;
+    if (const char* shots = std::getenv("GLOAM_LADDER_SHOTS")) {
+        std::filesystem::create_directories(shots);
+        WritePng(renderer->ReadFrame(), std::filesystem::path(shots) / (std::string(view.name) + "_" + std::to_string(level) + ".png"));
+    }
+    std::sort(frameSeconds.begin(), frameSeconds.end());
+    state.counters["ms_per_frame"] = frameSeconds.empty() ? 0.0 : 1000.0 * frameSeconds[frameSeconds.size() / 2];
     state.counters["budget_ms"] = BudgetMs(level);
     for (std::size_t p = 0; p < static_cast<std::size_t>(RenderPass::Count); ++p) {
         const auto pass = static_cast<RenderPass>(p);

@@ -82,31 +82,38 @@ void AddDisc(MeshData& m, float y, float radius, Vec3 normal, int segments) {
             m.indices.push_back(i);
 }
 
-MeshData MakeSphere() {
+// Segments around and rings along the rounded shapes at each detail.
+constexpr int kSegments[3] = {24, 12, 6};
+constexpr int kRings[3] = {16, 8, 4};
+
+MeshData MakeSphere(int detail) {
     MeshData m;
     AddRevolution(
-        m, 16, 24, [](float t) { const float a = kPi * (t - 0.5f); return Vec2(0.5f * std::cos(a), 0.5f * std::sin(a)); },
+        m, kRings[detail], kSegments[detail], [](float t) { const float a = kPi * (t - 0.5f); return Vec2(0.5f * std::cos(a), 0.5f * std::sin(a)); },
         [](float t) { const float a = kPi * (t - 0.5f); return Vec2(std::cos(a), std::sin(a)); });
     return m;
 }
 
-MeshData MakeCylinder() {
+MeshData MakeCylinder(int detail) {
     MeshData m;
-    AddRevolution(m, 1, 24, [](float t) { return Vec2(0.5f, 2.0f * t - 1.0f); }, [](float) { return Vec2(1.0f, 0.0f); });
-    AddDisc(m, 1.0f, 0.5f, kUp, 24);
-    AddDisc(m, -1.0f, 0.5f, -kUp, 24);
+    const int segments = kSegments[detail];
+    AddRevolution(m, 1, segments, [](float t) { return Vec2(0.5f, 2.0f * t - 1.0f); }, [](float) { return Vec2(1.0f, 0.0f); });
+    AddDisc(m, 1.0f, 0.5f, kUp, segments);
+    AddDisc(m, -1.0f, 0.5f, -kUp, segments);
     return m;
 }
 
-MeshData MakeCapsule() {
+MeshData MakeCapsule(int detail) {
     MeshData m;
+    const int segments = kSegments[detail];
+    const int rings = kRings[detail] / 2;
     // Bottom cap, the straight part, top cap: each a revolution of its own profile.
     AddRevolution(
-        m, 8, 24, [](float t) { const float a = 0.5f * kPi * (t - 1.0f); return Vec2(0.5f * std::cos(a), -0.5f + 0.5f * std::sin(a)); },
+        m, rings, segments, [](float t) { const float a = 0.5f * kPi * (t - 1.0f); return Vec2(0.5f * std::cos(a), -0.5f + 0.5f * std::sin(a)); },
         [](float t) { const float a = 0.5f * kPi * (t - 1.0f); return Vec2(std::cos(a), std::sin(a)); });
-    AddRevolution(m, 1, 24, [](float t) { return Vec2(0.5f, t - 0.5f); }, [](float) { return Vec2(1.0f, 0.0f); });
+    AddRevolution(m, 1, segments, [](float t) { return Vec2(0.5f, t - 0.5f); }, [](float) { return Vec2(1.0f, 0.0f); });
     AddRevolution(
-        m, 8, 24, [](float t) { const float a = 0.5f * kPi * t; return Vec2(0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)); },
+        m, rings, segments, [](float t) { const float a = 0.5f * kPi * t; return Vec2(0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)); },
         [](float t) { const float a = 0.5f * kPi * t; return Vec2(std::cos(a), std::sin(a)); });
     return m;
 }
@@ -138,19 +145,20 @@ std::span<const EnumMember> EnumMembers(Primitive) {
     return members;
 }
 
-const MeshData& PrimitiveMesh(Primitive primitive) {
+const MeshData& PrimitiveMesh(Primitive primitive, int detail) {
     static const MeshData none;
     static const MeshData cube = MakeCube();
-    static const MeshData sphere = MakeSphere();
-    static const MeshData capsule = MakeCapsule();
-    static const MeshData cylinder = MakeCylinder();
+    static const MeshData spheres[3] = {MakeSphere(0), MakeSphere(1), MakeSphere(2)};
+    static const MeshData capsules[3] = {MakeCapsule(0), MakeCapsule(1), MakeCapsule(2)};
+    static const MeshData cylinders[3] = {MakeCylinder(0), MakeCylinder(1), MakeCylinder(2)};
     static const MeshData plane = MakePlane();
     static const MeshData quad = MakeQuad();
+    const auto d = static_cast<std::size_t>(std::clamp(detail, 0, 2));
     switch (primitive) {
         case Primitive::Cube: return cube;
-        case Primitive::Sphere: return sphere;
-        case Primitive::Capsule: return capsule;
-        case Primitive::Cylinder: return cylinder;
+        case Primitive::Sphere: return spheres[d];
+        case Primitive::Capsule: return capsules[d];
+        case Primitive::Cylinder: return cylinders[d];
         case Primitive::Plane: return plane;
         case Primitive::Quad: return quad;
         case Primitive::None: break;

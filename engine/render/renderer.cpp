@@ -22,227 +22,19 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/renderer_internal.h"
+#include "engine/render/shaders.h"
 #include "engine/render/video_player.h"
 
 namespace gloam {
 
 namespace {
 
-constexpr int kMaxLights = 8;
+using shaders::kMaxLights;
 
-const char* kSurfaceVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-uniform mat4 uModel;
-uniform mat4 uViewProj;
-uniform mat3 uNormalMatrix;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec2 vUv;
-void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
-    vUv = aUv;
-    gl_Position = uViewProj * world;
-}
-)";
-
-const char* kSurfaceFragment = R"(#version 330 core
-in vec3 vWorld;
-in vec3 vNormal;
-in vec2 vUv;
-out vec4 fragColor;
-uniform vec4 uColor;
-uniform vec3 uEmission;
-uniform float uWorldTiling;
-uniform sampler2D uTexture;
-uniform int uUnlit;
-uniform vec3 uAmbient;
-uniform int uLightCount;
-uniform int uLightType[8];
-uniform vec3 uLightPosition[8];
-uniform vec3 uLightDirection[8];
-uniform vec3 uLightColor[8];
-uniform float uLightRange[8];
-uniform float uLightCos[8];
-uniform vec3 uEye;
-uniform int uFogMode;
-uniform vec3 uFogColor;
-uniform float uFogDensity;
-uniform float uFogStart;
-uniform float uFogEnd;
-uniform int uShadowLight;
-uniform mat4 uShadowMatrix;
-uniform sampler2DShadow uShadowMap;
-// How much of light `uShadowLight` reaches this point: 0 in shadow, 1 in the open.
-float Unshadowed(vec3 n, vec3 toLight) {
-    vec4 p = uShadowMatrix * vec4(vWorld, 1.0);
-    vec3 c = p.xyz / p.w * 0.5 + 0.5;
-    if (p.w <= 0.0 || c.x < 0.0 || c.x > 1.0 || c.y < 0.0 || c.y > 1.0 || c.z > 1.0) return 1.0;
-    float bias = 0.0015 + 0.004 * (1.0 - max(dot(n, toLight), 0.0));
-    vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
-    float lit = 0.0;
-    for (int x = -1; x <= 1; ++x)
-        for (int y = -1; y <= 1; ++y) lit += texture(uShadowMap, vec3(c.xy + vec2(x, y) * texel, c.z - bias));
-    return lit / 9.0;
-}
-// The texture coordinate: the mesh's, or with world tiling the world position on the axis plane the
-// surface faces most, with the picture's top up on walls.
-vec2 SurfaceUv() {
-    if (uWorldTiling <= 0.0) return vec2(vUv.x, 1.0 - vUv.y);
-    vec3 a = abs(vNormal);
-    vec2 p = a.y >= a.x && a.y >= a.z ? vWorld.xz : (a.x >= a.z ? vec2(vWorld.z, -vWorld.y) : vec2(vWorld.x, -vWorld.y));
-    return p / uWorldTiling;
-}
-void main() {
-    vec4 base = uColor * texture(uTexture, SurfaceUv());
-    vec3 rgb = base.rgb;
-    if (uUnlit == 0) {
-        vec3 n = length(vNormal) > 1e-6 ? normalize(vNormal) : vec3(0.0, 1.0, 0.0);
-        vec3 light = uAmbient;
-        for (int i = 0; i < uLightCount; ++i) {
-            vec3 toLight;
-            float strength = 1.0;
-            if (uLightType[i] == 0) {
-                toLight = -uLightDirection[i];
-            } else {
-                vec3 d = uLightPosition[i] - vWorld;
-                float dist = length(d);
-                toLight = d / max(dist, 1e-4);
-                float x = clamp(dist / max(uLightRange[i], 1e-4), 0.0, 1.0);
-                strength = (1.0 - x * x) * (1.0 - x * x) / (1.0 + 4.0 * x * x);
-                if (uLightType[i] == 2) {
-                    float c = dot(-toLight, uLightDirection[i]);
-                    strength *= smoothstep(uLightCos[i], mix(uLightCos[i], 1.0, 0.2), c);
-                }
-            }
-            if (i == uShadowLight && strength > 0.0) strength *= Unshadowed(n, toLight);
-            light += uLightColor[i] * max(dot(n, toLight), 0.0) * strength;
-        }
-        rgb *= light;
-    }
-    rgb += uEmission;
-    if (uFogMode >= 0) {
-        float dist = length(vWorld - uEye);
-        float f = 1.0;
-        if (uFogMode == 0) f = clamp((uFogEnd - dist) / max(uFogEnd - uFogStart, 1e-4), 0.0, 1.0);
-        else if (uFogMode == 1) f = exp(-uFogDensity * dist);
-        else f = exp(-(uFogDensity * dist) * (uFogDensity * dist));
-        rgb = mix(uFogColor, rgb, f);
-    }
-    fragColor = vec4(rgb, base.a);
-}
-)";
-
-const char* kDepthFragment = R"(#version 330 core
-void main() {}
-)";
-
-const char* kFullScreenVertex = R"(#version 330 core
-out vec2 vUv;
-void main() {
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    vUv = p;
-    gl_Position = vec4(p * 2.0 - 1.0, 1.0, 1.0);
-}
-)";
-
-const char* kSkyFragment = R"(#version 330 core
-in vec2 vUv;
-out vec4 fragColor;
-uniform mat4 uInverseViewProj;
-uniform int uKind;
-uniform vec3 uColor;
-uniform vec3 uTop;
-uniform vec3 uHorizon;
-uniform vec3 uBottom;
-uniform samplerCube uCube;
-void main() {
-    vec2 ndc = vUv * 2.0 - 1.0;
-    vec4 nearPoint = uInverseViewProj * vec4(ndc, -1.0, 1.0);
-    vec4 farPoint = uInverseViewProj * vec4(ndc, 1.0, 1.0);
-    vec3 dir = normalize(farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w);
-    vec3 rgb = uColor;
-    if (uKind == 1) rgb = dir.y >= 0.0 ? mix(uHorizon, uTop, sqrt(dir.y)) : mix(uHorizon, uBottom, sqrt(-dir.y));
-    else if (uKind == 2) rgb = texture(uCube, dir).rgb;
-    fragColor = vec4(rgb, 1.0);
-}
-)";
-
-const char* kPostFragment = R"(#version 330 core
-in vec2 vUv;
-out vec4 fragColor;
-uniform sampler2D uColor;
-uniform sampler2D uDepth;
-uniform vec2 uTexel;
-uniform float uBlur;
-uniform int uDepthOfField;
-uniform float uNear;
-uniform float uFar;
-uniform float uFocus;
-uniform float uRange;
-uniform float uMaxBlur;
-vec3 Blurred(vec2 uv, float radius) {
-    if (radius < 0.5) return texture(uColor, uv).rgb;
-    vec3 sum = texture(uColor, uv).rgb;
-    float weight = 1.0;
-    for (int ring = 1; ring <= 3; ++ring) {
-        float r = radius * float(ring) / 3.0;
-        for (int k = 0; k < 8; ++k) {
-            float a = 6.2831853 * (float(k) + 0.5 * float(ring)) / 8.0;
-            sum += texture(uColor, uv + vec2(cos(a), sin(a)) * r * uTexel).rgb;
-            weight += 1.0;
-        }
-    }
-    return sum / weight;
-}
-void main() {
-    float radius = uBlur;
-    if (uDepthOfField == 1) {
-        float d = texture(uDepth, vUv).r * 2.0 - 1.0;
-        float z = 2.0 * uNear * uFar / (uFar + uNear - d * (uFar - uNear));
-        float coc = clamp(abs(z - uFocus) / max(uRange, 1e-3), 0.0, 1.0) * uMaxBlur;
-        radius = max(radius, coc);
-    }
-    fragColor = vec4(Blurred(vUv, radius), 1.0);
-}
-)";
-
-const char* kSpriteVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
-uniform mat4 uMatrix;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-    vUv = aUv;
-    vColor = aColor;
-    gl_Position = uMatrix * vec4(aPosition, 1.0);
-}
-)";
-
-const char* kSpriteFragment = R"(#version 330 core
-in vec2 vUv;
-in vec4 vColor;
-out vec4 fragColor;
-uniform sampler2D uTexture;
-uniform int uMode;
-void main() {
-    if (uMode == 0) fragColor = vColor * texture(uTexture, vUv);
-    else if (uMode == 1) fragColor = vec4(vColor.rgb, vColor.a * texture(uTexture, vUv).r);
-    else if (uMode == 2) {
-        float r = length(vUv * 2.0 - 1.0);
-        fragColor = vec4(vColor.rgb, vColor.a * clamp(1.0 - r, 0.0, 1.0));
-    } else fragColor = vColor;
-}
-)";
-
-GLuint Compile(GLenum kind, const char* source, const std::string& name) {
+GLuint Compile(GLenum kind, const char* source, const std::string& defines, const std::string& name) {
     const GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
+    const char* parts[] = {"#version 330 core\n", defines.c_str(), source};
+    glShaderSource(shader, 3, parts, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -261,12 +53,12 @@ Vec3 Rgb(Color c, float scale = 1.0f) { return Vec3(c.r, c.g, c.b) * scale; }
 
 const QualityProfile& QualityProfileOf(int level) {
     static constexpr std::array<QualityProfile, 6> profiles{{
-        {1, 0.5f, false},
-        {2, 0.75f, false},
-        {4, 1.0f, false},
-        {4, 1.0f, true},
-        {6, 1.0f, true},
-        {8, 1.0f, true},
+        {2, 0.5f, false, 1, 0, false},
+        {2, 0.6f, false, 1, 1, false},
+        {4, 0.75f, false, 1, 2, false},
+        {4, 0.75f, true, 1, 3, false},
+        {6, 1.0f, true, 4, 3, true},
+        {8, 1.0f, true, 9, 3, true},
     }};
     return profiles[static_cast<std::size_t>(std::clamp(level, 0, 5))];
 }
@@ -306,11 +98,11 @@ void WritePng(const Picture& picture, const std::filesystem::path& file) {
         throw GraphicsError(file.string() + ": cannot write the screenshot");
 }
 
-GlProgram::GlProgram(const char* vertex, const char* fragment, const std::string& name) {
-    const GLuint vs = Compile(GL_VERTEX_SHADER, vertex, name);
+GlProgram::GlProgram(const char* vertex, const char* fragment, const std::string& name, const std::string& defines) {
+    const GLuint vs = Compile(GL_VERTEX_SHADER, vertex, defines, name);
     GLuint fs = 0;
     try {
-        fs = Compile(GL_FRAGMENT_SHADER, fragment, name);
+        fs = Compile(GL_FRAGMENT_SHADER, fragment, defines, name);
     } catch (...) {
         glDeleteShader(vs);
         throw;
@@ -395,12 +187,13 @@ void ShadowMap::Release() {
     fbo = depth = 0;
 }
 
-Renderer::Impl::Impl(World& w) : world(w) {
-    surface = std::make_unique<GlProgram>(kSurfaceVertex, kSurfaceFragment, "surface");
-    sky = std::make_unique<GlProgram>(kFullScreenVertex, kSkyFragment, "sky");
-    sprite = std::make_unique<GlProgram>(kSpriteVertex, kSpriteFragment, "sprite");
-    post = std::make_unique<GlProgram>(kFullScreenVertex, kPostFragment, "post");
-    depthOnly = std::make_unique<GlProgram>(kSurfaceVertex, kDepthFragment, "depth");
+Renderer::Impl::Impl(World& w)
+    : world(w),
+      surface(shaders::kSurfaceVertex, shaders::kSurfaceFragment.c_str(), "surface"),
+      sky(shaders::kFullScreenVertex, shaders::kSkyFragment, "sky"),
+      sprite(shaders::kSpriteVertex, shaders::kSpriteFragment, "sprite"),
+      post(shaders::kFullScreenVertex, shaders::kPostFragment, "post") {
+    depthOnly = std::make_unique<GlProgram>(shaders::kSurfaceVertex, shaders::kDepthFragment, "depth");
     glGenVertexArrays(1, &emptyVao);
     glGenVertexArrays(1, &spriteVao);
     glGenBuffers(1, &spriteVbo);
@@ -423,6 +216,7 @@ Renderer::Impl::Impl(World& w) : world(w) {
 
 Renderer::Impl::~Impl() {
     scene.Release();
+    effect.Release();
     frame.Release();
     shadow.Release();
     for (auto& [data, m] : meshes) {
@@ -474,6 +268,17 @@ const GpuMesh& Renderer::Impl::Mesh(const MeshData& data) {
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
     glBindVertexArray(0);
     m.count = static_cast<GLsizei>(data.indices.size());
+    // A sphere around the box of the vertices: loose, but cheap and never too small.
+    if (!data.positions.empty()) {
+        Vec3 low = data.positions[0];
+        Vec3 high = low;
+        for (const Vec3& p : data.positions) {
+            low = glm::min(low, p);
+            high = glm::max(high, p);
+        }
+        m.center = 0.5f * (low + high);
+        m.radius = 0.5f * glm::length(high - low);
+    }
     return meshes.emplace(&data, m).first->second;
 }
 
@@ -498,58 +303,79 @@ GLuint Renderer::Impl::TextureId(const Texture* texture) {
     return e.id;
 }
 
-void Renderer::Impl::DrawSky(const Camera& camera, const glm::mat4& viewProj) {
-    const SkyMaterial* material = RenderSettings::Skybox();
-    sky->Use();
-    glUniformMatrix4fv(sky->U("uInverseViewProj"), 1, GL_FALSE, glm::value_ptr(glm::inverse(viewProj)));
-    if (!material) {
-        glUniform1i(sky->U("uKind"), 0);
-        glUniform3f(sky->U("uColor"), 0.0f, 0.0f, 0.0f);
-    } else {
-        int kind = static_cast<int>(material->kind);
-        glUniform3fv(sky->U("uColor"), 1, glm::value_ptr(Rgb(material->color)));
-        glUniform3fv(sky->U("uTop"), 1, glm::value_ptr(Rgb(material->topColor)));
-        glUniform3fv(sky->U("uHorizon"), 1, glm::value_ptr(Rgb(material->horizonColor)));
-        glUniform3fv(sky->U("uBottom"), 1, glm::value_ptr(Rgb(material->bottomColor)));
-        if (material->kind == SkyKind::CubeMap) {
-            const Texture* faces[6] = {material->right.Get(), material->left.Get(), material->up.Get(),
-                                       material->down.Get(), material->front.Get(), material->back.Get()};
-            std::uint64_t revisions = 0;
-            int size = -1;
-            bool usable = true;
-            for (const Texture* f : faces) {
-                if (!f || f->Width() != f->Height() || f->Width() <= 0 || (size >= 0 && f->Width() != size)) usable = false;
-                else size = f->Width();
-                if (f) revisions = revisions * 31 + f->Revision() + 1;
-            }
-            if (!usable) {
-                Once("sky " + material->Name() + ": a cube map needs six square pictures of one size; drawing its colour");
-                kind = 0;
-            } else {
-                SkyEntry& e = skies[material];
-                if (!e.id || e.revisions != revisions) {
-                    if (!e.id) glGenTextures(1, &e.id);
-                    e.revisions = revisions;
-                    glBindTexture(GL_TEXTURE_CUBE_MAP, e.id);
-                    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-                    for (int i = 0; i < 6; ++i)
-                        glTexImage2D(static_cast<GLenum>(GL_TEXTURE_CUBE_MAP_POSITIVE_X + i), 0, GL_RGBA8, size, size, 0, GL_RGBA,
-                                     GL_UNSIGNED_BYTE, faces[i]->Pixels().data());
-                    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-                    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-                    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-                    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-                    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
-                }
-                glActiveTexture(GL_TEXTURE1);
-                glBindTexture(GL_TEXTURE_CUBE_MAP, e.id);
-                glActiveTexture(GL_TEXTURE0);
-                glUniform1i(sky->U("uCube"), 1);
-            }
-        }
-        glUniform1i(sky->U("uKind"), kind);
+ViewVolume::ViewVolume(const glm::mat4& m) {
+    const auto row = [&](int i) { return glm::vec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
+    planes = {row(3) + row(0), row(3) - row(0), row(3) + row(1), row(3) - row(1), row(3) + row(2), row(3) - row(2)};
+    for (glm::vec4& p : planes) p /= std::max(glm::length(glm::vec3(p)), 1e-12f);
+}
+
+bool ViewVolume::Touches(const Bounds& b) const {
+    for (const glm::vec4& p : planes)
+        if (glm::dot(glm::vec3(p), b.center) + p.w < -b.radius) return false;
+    return true;
+}
+
+Bounds Renderer::Impl::BoundsOf(const glm::mat4& model, const GpuMesh& mesh) {
+    const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])), glm::length(glm::vec3(model[2]))});
+    return {Vec3(model * glm::vec4(mesh.center, 1.0f)), mesh.radius * scale};
+}
+
+GLuint Renderer::Impl::CubeMapOf(const SkyMaterial& material) {
+    const Texture* faces[6] = {material.right.Get(), material.left.Get(), material.up.Get(),
+                               material.down.Get(), material.front.Get(), material.back.Get()};
+    std::uint64_t revisions = 0;
+    int size = -1;
+    bool usable = true;
+    for (const Texture* f : faces) {
+        if (!f || f->Width() != f->Height() || f->Width() <= 0 || (size >= 0 && f->Width() != size)) usable = false;
+        else size = f->Width();
+        if (f) revisions = revisions * 31 + f->Revision() + 1;
     }
-    (void)camera;
+    if (!usable) {
+        Once("sky " + material.Name() + ": a cube map needs six square pictures of one size; drawing its colour");
+        return 0;
+    }
+    SkyEntry& e = skies[&material];
+    if (e.id && e.revisions == revisions) return e.id;
+    if (!e.id) glGenTextures(1, &e.id);
+    e.revisions = revisions;
+    glBindTexture(GL_TEXTURE_CUBE_MAP, e.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    for (int i = 0; i < 6; ++i)
+        glTexImage2D(static_cast<GLenum>(GL_TEXTURE_CUBE_MAP_POSITIVE_X + i), 0, GL_RGBA8, size, size, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, faces[i]->Pixels().data());
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
+    return e.id;
+}
+
+void Renderer::Impl::DrawSky(const glm::mat4& viewProj) {
+    const SkyMaterial* material = RenderSettings::Skybox();
+    SkyKind kind = material ? material->kind : SkyKind::Color;
+    const GLuint cube = kind == SkyKind::CubeMap ? CubeMapOf(*material) : 0;
+    if (kind == SkyKind::CubeMap && !cube) kind = SkyKind::Color;
+    // A sky of one colour is only a clear; the others are drawn over it.
+    const Color flat = material ? material->color : Color{0.0f, 0.0f, 0.0f, 1.0f};
+    glClearColor(flat.r, flat.g, flat.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (kind == SkyKind::Color) return;
+    const bool gradient = kind == SkyKind::Gradient;
+    GlProgram& program = sky.Get(gradient ? 1 : 2, [&] { return std::string(gradient ? "#define SKY_GRADIENT\n" : "#define SKY_CUBE\n"); });
+    program.Use();
+    glUniformMatrix4fv(program.U("uInverseViewProj"), 1, GL_FALSE, glm::value_ptr(glm::inverse(viewProj)));
+    if (gradient) {
+        glUniform3fv(program.U("uTop"), 1, glm::value_ptr(Rgb(material->topColor)));
+        glUniform3fv(program.U("uHorizon"), 1, glm::value_ptr(Rgb(material->horizonColor)));
+        glUniform3fv(program.U("uBottom"), 1, glm::value_ptr(Rgb(material->bottomColor)));
+    } else {
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_CUBE_MAP, cube);
+        glActiveTexture(GL_TEXTURE0);
+        glUniform1i(program.U("uCube"), 1);
+    }
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glBindVertexArray(emptyVao);
@@ -576,6 +402,31 @@ glm::mat4 Renderer::Impl::DrawShadowMap(const Light& light, const Camera& camera
         projection = glm::ortho(-20.0f, 20.0f, -20.0f, 20.0f, 0.1f, 200.0f);
     }
     const glm::mat4 matrix = projection * view;
+    const ViewVolume seen(matrix);
+
+    // What the light sees. When that is what it saw last time (neither the light nor anything in its
+    // view moved), the map already holds it.
+    struct Caster {
+        const GpuMesh* gpu;
+        glm::mat4 model;
+    };
+    std::vector<Caster> seenCasters;
+    std::uint64_t signature = 14695981039346656037ull;
+    const auto mix = [&](const void* data, std::size_t bytes) {
+        for (std::size_t i = 0; i < bytes; ++i) signature = (signature ^ static_cast<const unsigned char*>(data)[i]) * 1099511628211ull;
+    };
+    mix(&matrix, sizeof matrix);
+    for (const MeshRenderer* r : casters) {
+        const GpuMesh& gpu = Mesh(*r->Mesh());
+        const glm::mat4 model = WorldMatrix(r->GetTransform());
+        if (!seen.Touches(BoundsOf(model, gpu))) continue;
+        const Caster c{&gpu, model};
+        mix(&c.gpu, sizeof c.gpu);
+        mix(&c.model, sizeof c.model);
+        seenCasters.push_back(c);
+    }
+    if (shadow.fbo && shadow.size == kShadowMapSize && signature == shadowSignature) return matrix;
+    shadowSignature = signature;
 
     GLint previous = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
@@ -588,17 +439,86 @@ glm::mat4 Renderer::Impl::DrawShadowMap(const Light& light, const Camera& camera
     glEnable(GL_DEPTH_TEST);
     depthOnly->Use();
     glUniformMatrix4fv(depthOnly->U("uViewProj"), 1, GL_FALSE, glm::value_ptr(matrix));
-    for (const MeshRenderer* r : casters) {
-        const glm::mat4 model = WorldMatrix(r->GetTransform());
-        glUniformMatrix4fv(depthOnly->U("uModel"), 1, GL_FALSE, glm::value_ptr(model));
-        const GpuMesh& gpu = Mesh(*r->Mesh());
-        glBindVertexArray(gpu.vao);
-        glDrawElements(GL_TRIANGLES, gpu.count, GL_UNSIGNED_INT, nullptr);
+    for (const Caster& c : seenCasters) {
+        glUniformMatrix4fv(depthOnly->U("uModel"), 1, GL_FALSE, glm::value_ptr(c.model));
+        glBindVertexArray(c.gpu->vao);
+        glDrawElements(GL_TRIANGLES, c.gpu->count, GL_UNSIGNED_INT, nullptr);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
     glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
     return matrix;
 }
+
+namespace {
+
+// A light of the frame as the surface program takes it.
+struct ShadedLight {
+    LightType type;
+    Vec3 position;
+    Vec3 direction;  ///< where it shines, unit length
+    Vec3 color;      ///< times its intensity
+    float range;
+    float cosine;     ///< of half the spot's angle
+    float halfAngle;  ///< radians
+
+    // Whether any of `b` can receive this light: inside its range and, for a spot, its cone. Outside
+    // both the shader's light is exactly zero, so leaving it out changes nothing.
+    bool Reaches(const Bounds& b) const {
+        if (type == LightType::Directional) return true;
+        const Vec3 v = b.center - position;
+        const float d = glm::length(v);
+        if (d > range + b.radius) return false;
+        if (type == LightType::Point || d <= b.radius) return true;
+        const float angle = std::acos(std::clamp(glm::dot(v / d, direction), -1.0f, 1.0f));
+        return angle <= halfAngle + std::asin(std::min(b.radius / d, 1.0f));
+    }
+};
+
+// The lights that reach one object, by kind, as the surface program's arrays take them.
+struct ObjectLights {
+    struct Kind {
+        int count = 0;
+        std::array<Vec3, kMaxLights> position{};
+        std::array<Vec3, kMaxLights> direction{};
+        std::array<Vec3, kMaxLights> color{};
+        std::array<float, kMaxLights> range{};
+        std::array<float, kMaxLights> cosine{};
+    };
+    Kind directional;
+    Kind point;
+    Kind spot;
+
+    void Add(const ShadedLight& l) {
+        Kind& k = l.type == LightType::Directional ? directional : (l.type == LightType::Point ? point : spot);
+        const auto i = static_cast<std::size_t>(k.count++);
+        k.position[i] = l.position;
+        k.direction[i] = l.direction;
+        k.color[i] = l.color;
+        k.range[i] = l.range;
+        k.cosine[i] = l.cosine;
+    }
+
+    void Upload(GlProgram& p) const {
+        if (directional.count > 0) {
+            glUniform3fv(p.U("uDirectionalDirection"), directional.count, glm::value_ptr(directional.direction[0]));
+            glUniform3fv(p.U("uDirectionalColor"), directional.count, glm::value_ptr(directional.color[0]));
+        }
+        if (point.count > 0) {
+            glUniform3fv(p.U("uPointPosition"), point.count, glm::value_ptr(point.position[0]));
+            glUniform3fv(p.U("uPointColor"), point.count, glm::value_ptr(point.color[0]));
+            glUniform1fv(p.U("uPointRange"), point.count, point.range.data());
+        }
+        if (spot.count > 0) {
+            glUniform3fv(p.U("uSpotPosition"), spot.count, glm::value_ptr(spot.position[0]));
+            glUniform3fv(p.U("uSpotDirection"), spot.count, glm::value_ptr(spot.direction[0]));
+            glUniform3fv(p.U("uSpotColor"), spot.count, glm::value_ptr(spot.color[0]));
+            glUniform1fv(p.U("uSpotRange"), spot.count, spot.range.data());
+            glUniform1fv(p.U("uSpotCos"), spot.count, spot.cosine.data());
+        }
+    }
+};
+
+}  // namespace
 
 void Renderer::Impl::DrawCamera(const Camera& camera, int width, int height, const QualityProfile& quality) {
     const float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
@@ -612,10 +532,7 @@ void Renderer::Impl::DrawCamera(const Camera& camera, int width, int height, con
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     switch (camera.clearFlags) {
-        case CameraClear::Skybox:
-            glClear(GL_DEPTH_BUFFER_BIT);
-            DrawSky(camera, viewProj);
-            break;
+        case CameraClear::Skybox: DrawSky(viewProj); break;
         case CameraClear::SolidColor:
             glClearColor(camera.backgroundColor.r, camera.backgroundColor.g, camera.backgroundColor.b, 1.0f);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -623,6 +540,9 @@ void Renderer::Impl::DrawCamera(const Camera& camera, int width, int height, con
         case CameraClear::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
         case CameraClear::Nothing: break;
     }
+    // The picture stays opaque whatever alpha the surfaces have: what is drawn into it next changes
+    // its colour only, and screenshots are taken from it.
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
     clock.Lap(RenderPass::Opaque);
 
     // The lights that reach the picture: directional ones first, then the strongest near the eye.
@@ -636,23 +556,50 @@ void Renderer::Impl::DrawCamera(const Camera& camera, int width, int height, con
     };
     std::stable_sort(lights.begin(), lights.end(), [&](const Light* a, const Light* b) { return weight(a) > weight(b); });
     const int lightCount = std::min({static_cast<int>(lights.size()), quality.maxLights, kMaxLights});
+    std::vector<ShadedLight> shaded;
+    for (int i = 0; i < lightCount; ++i) {
+        const Light& l = *lights[static_cast<std::size_t>(i)];
+        const float half = glm::radians(std::clamp(l.spotAngle, 0.1f, 179.0f) * 0.5f);
+        shaded.push_back({l.type, l.GetTransform().Position(), glm::normalize(l.GetTransform().Forward()), Rgb(l.color, l.intensity),
+                          l.range, std::cos(half), half});
+    }
 
+    // What the camera sees, opaque surfaces front to back (hidden pixels then skip their shading),
+    // blended ones back to front.
     struct Item {
         const MeshRenderer* renderer;
-        const MeshData* mesh;
+        const GpuMesh* gpu;
+        glm::mat4 model;
+        Bounds bounds;
         float distance;
     };
+    const ViewVolume seen(viewProj);
     std::vector<Item> opaque;
     std::vector<Item> blended;
+    std::vector<const MeshRenderer*> casters;
+    // A rounded shape drawn small takes fewer triangles: the software renderer sets up every
+    // triangle on one thread, and the facets of the coarser shape stay under a pixel.
+    const float pixelsPerMetre = camera.ProjectionMatrix(aspect)[1][1] * 0.5f * static_cast<float>(height);
     for (const MeshRenderer* r : world.FindObjectsOfType<MeshRenderer>()) {
         if (!r->IsLive()) continue;
         const MeshData* mesh = r->Mesh();
         if (!mesh || mesh->indices.empty()) continue;
-        const Item item{r, mesh, glm::length(r->GetTransform().Position() - eye)};
-        (r->material.Transparent() || r->material.color.a < 1.0f ? blended : opaque).push_back(item);
+        const bool isBlended = r->material.Transparent() || r->material.color.a < 1.0f;
+        if (!isBlended) casters.push_back(r);
+        const glm::mat4 model = WorldMatrix(r->GetTransform());
+        const GpuMesh* gpu = &Mesh(*mesh);
+        const Bounds bounds = BoundsOf(model, *gpu);
+        if (!seen.Touches(bounds)) continue;
+        const float distance = glm::length(r->GetTransform().Position() - eye);
+        if (!r->model.Get()) {
+            const float pixels = bounds.radius * pixelsPerMetre / std::max(glm::length(bounds.center - eye), 1e-3f);
+            const int detail = pixels < 4.0f ? 2 : (pixels < 24.0f ? 1 : 0);
+            if (detail > 0) gpu = &Mesh(PrimitiveMesh(r->mesh, detail));
+        }
+        (isBlended ? blended : opaque).push_back({r, gpu, model, bounds, distance});
     }
+    std::stable_sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) { return a.distance < b.distance; });
     std::stable_sort(blended.begin(), blended.end(), [](const Item& a, const Item& b) { return a.distance > b.distance; });
-
 
     // One light casts shadows, at the levels that draw them: the first drawn spot or directional
     // light that asks for them. Opaque surfaces cast them.
@@ -661,77 +608,137 @@ void Renderer::Impl::DrawCamera(const Camera& camera, int width, int height, con
     for (int i = 0; i < lightCount && quality.shadows; ++i) {
         const Light& l = *lights[static_cast<std::size_t>(i)];
         if (!l.shadows || l.type == LightType::Point) continue;
-        std::vector<const MeshRenderer*> casters;
-        for (const Item& item : opaque) casters.push_back(item.renderer);
         shadowMatrix = DrawShadowMap(l, camera, casters);
         shadowLight = i;
         break;
     }
     clock.Lap(RenderPass::Shadow);
 
-    surface->Use();
-    glUniform1i(surface->U("uShadowLight"), shadowLight);
-    glUniformMatrix4fv(surface->U("uShadowMatrix"), 1, GL_FALSE, glm::value_ptr(shadowMatrix));
-    glUniform1i(surface->U("uShadowMap"), 2);
+    const RenderEnvironment* env = RenderSettings::Environment();
+    const int fog = env && env->fog ? static_cast<int>(env->fogMode) + 1 : 0;
     glActiveTexture(GL_TEXTURE2);
     glBindTexture(GL_TEXTURE_2D, shadowLight >= 0 ? shadow.depth : 0);
     glActiveTexture(GL_TEXTURE0);
-    glUniformMatrix4fv(surface->U("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniform1i(surface->U("uTexture"), 0);
-    glUniform3fv(surface->U("uEye"), 1, glm::value_ptr(eye));
-    const RenderEnvironment* env = RenderSettings::Environment();
-    glUniform3fv(surface->U("uAmbient"), 1, glm::value_ptr(Rgb(RenderSettings::AmbientLight())));
-    glUniform1i(surface->U("uFogMode"), env && env->fog ? static_cast<int>(env->fogMode) : -1);
-    if (env) {
-        glUniform3fv(surface->U("uFogColor"), 1, glm::value_ptr(Rgb(env->fogColor)));
-        glUniform1f(surface->U("uFogDensity"), env->fogDensity);
-        glUniform1f(surface->U("uFogStart"), env->fogStartDistance);
-        glUniform1f(surface->U("uFogEnd"), env->fogEndDistance);
-    }
-    glUniform1i(surface->U("uLightCount"), lightCount);
-    for (int i = 0; i < lightCount; ++i) {
-        const Light& l = *lights[static_cast<std::size_t>(i)];
-        const std::string at = "[" + std::to_string(i) + "]";
-        glUniform1i(surface->U(("uLightType" + at).c_str()), static_cast<int>(l.type));
-        glUniform3fv(surface->U(("uLightPosition" + at).c_str()), 1, glm::value_ptr(l.GetTransform().Position()));
-        glUniform3fv(surface->U(("uLightDirection" + at).c_str()), 1, glm::value_ptr(glm::normalize(l.GetTransform().Forward())));
-        glUniform3fv(surface->U(("uLightColor" + at).c_str()), 1, glm::value_ptr(Rgb(l.color, l.intensity)));
-        glUniform1f(surface->U(("uLightRange" + at).c_str()), l.range);
-        glUniform1f(surface->U(("uLightCos" + at).c_str()), std::cos(glm::radians(std::clamp(l.spotAngle, 0.1f, 179.0f) * 0.5f)));
-    }
 
-    const auto draw = [&](const Item& item) {
+    // What every draw of the frame shares, set when a draw brings in another program.
+    GlProgram* current = nullptr;
+    const auto use = [&](GlProgram& p) {
+        if (&p == current) return;
+        current = &p;
+        p.Use();
+        glUniformMatrix4fv(p.U("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+        glUniform1i(p.U("uTexture"), 0);
+        glUniform3fv(p.U("uAmbient"), 1, glm::value_ptr(Rgb(RenderSettings::AmbientLight())));
+        if (fog > 0) {
+            glUniform3fv(p.U("uEye"), 1, glm::value_ptr(eye));
+            glUniform3fv(p.U("uFogColor"), 1, glm::value_ptr(Rgb(env->fogColor)));
+            glUniform1f(p.U("uFogDensity"), env->fogDensity);
+            glUniform1f(p.U("uFogStart"), env->fogStartDistance);
+            glUniform1f(p.U("uFogEnd"), env->fogEndDistance);
+        }
+        if (shadowLight >= 0) {
+            const ShadedLight& l = shaded[static_cast<std::size_t>(shadowLight)];
+            glUniformMatrix4fv(p.U("uShadowMatrix"), 1, GL_FALSE, glm::value_ptr(shadowMatrix));
+            glUniform1i(p.U("uShadowMap"), 2);
+            glUniform3fv(p.U("uShadowColor"), 1, glm::value_ptr(l.color));
+            glUniform3fv(p.U("uShadowDirection"), 1, glm::value_ptr(l.direction));
+            glUniform3fv(p.U("uShadowPosition"), 1, glm::value_ptr(l.position));
+            glUniform1f(p.U("uShadowRange"), l.range);
+            glUniform1f(p.U("uShadowCos"), l.cosine);
+        }
+    };
+
+    // What a surface is drawn with: its program's variant, the lights that reach it, its texture.
+    struct Prepared {
+        const Item* item;
+        shaders::SurfaceVariant variant;
+        std::uint32_t key;
+        GLuint texture;
+        ObjectLights lights;
+    };
+    const auto prepare = [&](const Item& item) {
         const Material& m = item.renderer->material;
         if (!m.shader.empty() && m.shader != "Standard" && m.shader != "Diffuse" && !m.Unlit() && !m.Transparent())
             Once("material of \"" + item.renderer->Owner().Name() + "\": MeshRenderer.material.shader: no shader \"" + m.shader +
                  "\"; drawing it lit");
-        const glm::mat4 model = WorldMatrix(item.renderer->GetTransform());
-        glUniformMatrix4fv(surface->U("uModel"), 1, GL_FALSE, glm::value_ptr(model));
-        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
-        glUniformMatrix3fv(surface->U("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(normalMatrix));
-        glUniform4f(surface->U("uColor"), m.color.r, m.color.g, m.color.b, m.color.a);
-        glUniform3fv(surface->U("uEmission"), 1, glm::value_ptr(Rgb(m.emission)));
-        glUniform1f(surface->U("uWorldTiling"), std::max(m.worldTiling, 0.0f));
-        glUniform1i(surface->U("uUnlit"), m.Unlit() ? 1 : 0);
         const Texture* texture = m.mainTexture.Get();
         if (const VideoPlayer* video = item.renderer->Owner().GetComponent<VideoPlayer>();
             video && video->IsLive() && video->renderMode == VideoRenderMode::MaterialOverride && video->CurrentFrame())
             texture = video->CurrentFrame();
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, TextureId(texture));
-        const GpuMesh& gpu = Mesh(*item.mesh);
-        glBindVertexArray(gpu.vao);
-        glDrawElements(GL_TRIANGLES, gpu.count, GL_UNSIGNED_INT, nullptr);
+        Prepared d{&item, {}, 0, TextureId(texture), {}};
+        shaders::SurfaceVariant& variant = d.variant;
+        variant.lit = !m.Unlit();
+        variant.textured = d.texture != whiteTexture;
+        variant.worldTiling = m.worldTiling > 0.0f;
+        variant.fog = fog;
+        if (variant.lit) {
+            for (int i = 0; i < lightCount; ++i) {
+                const ShadedLight& l = shaded[static_cast<std::size_t>(i)];
+                if (!l.Reaches(item.bounds)) continue;
+                if (i == shadowLight) {
+                    variant.shadowTaps = quality.shadowTaps;
+                    variant.shadowSpot = l.type == LightType::Spot;
+                } else {
+                    d.lights.Add(l);
+                }
+            }
+        }
+        variant.directionalLights = d.lights.directional.count;
+        variant.pointLights = d.lights.point.count;
+        variant.spotLights = d.lights.spot.count;
+        d.key = variant.Key();
+        return d;
     };
-    for (const Item& item : opaque) draw(item);
+    const auto submit = [&](const Prepared& d) {
+        const Item& item = *d.item;
+        const Material& m = item.renderer->material;
+        GlProgram& p = surface.Get(d.key, [&] { return d.variant.Defines(); });
+        use(p);
+        glUniformMatrix4fv(p.U("uModel"), 1, GL_FALSE, glm::value_ptr(item.model));
+        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
+        glUniformMatrix3fv(p.U("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(normalMatrix));
+        glUniform4f(p.U("uColor"), m.color.r, m.color.g, m.color.b, m.color.a);
+        glUniform3fv(p.U("uEmission"), 1, glm::value_ptr(Rgb(m.emission)));
+        if (d.variant.textured && d.variant.worldTiling) glUniform1f(p.U("uWorldTiling"), m.worldTiling);
+        if (d.variant.lit) d.lights.Upload(p);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, d.texture);
+        glBindVertexArray(item.gpu->vao);
+        glDrawElements(GL_TRIANGLES, item.gpu->count, GL_UNSIGNED_INT, nullptr);
+    };
+    std::vector<Prepared> surfaces;
+    surfaces.reserve(opaque.size());
+    for (const Item& item : opaque) surfaces.push_back(prepare(item));
+
+    // With the depth drawn first, every pixel is shaded once, by the surface that shows (the
+    // software renderer skips the shading of pixels that fail the depth test), and the surfaces can
+    // then be drawn by program and texture, which the software renderer switches at a cost.
+    // Without it they are drawn front to back, so that hidden pixels mostly fail the test.
+    if (quality.depthPrepass) {
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        depthOnly->Use();
+        current = depthOnly.get();
+        glUniformMatrix4fv(depthOnly->U("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+        for (const Item& item : opaque) {
+            glUniformMatrix4fv(depthOnly->U("uModel"), 1, GL_FALSE, glm::value_ptr(item.model));
+            glBindVertexArray(item.gpu->vao);
+            glDrawElements(GL_TRIANGLES, item.gpu->count, GL_UNSIGNED_INT, nullptr);
+        }
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+        glDepthMask(GL_FALSE);
+        std::stable_sort(surfaces.begin(), surfaces.end(), [](const Prepared& a, const Prepared& b) {
+            return a.key != b.key ? a.key < b.key : a.texture < b.texture;
+        });
+    }
+    for (const Prepared& d : surfaces) submit(d);
+    glDepthMask(GL_TRUE);
     clock.Lap(RenderPass::Opaque);
 
     // Particles, world text and blended surfaces go over the opaque scene without writing depth.
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    surface->Use();
-    for (const Item& item : blended) draw(item);
+    for (const Item& item : blended) submit(prepare(item));
 
     const Vec3 camRight = camera.GetTransform().Right();
     const Vec3 camUp = camera.GetTransform().Up();
@@ -757,45 +764,58 @@ void Renderer::Impl::DrawCamera(const Camera& camera, int width, int height, con
     DrawTextMeshes(viewProj);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     clock.Lap(RenderPass::Transparent);
 }
 
-void Renderer::Impl::PostProcess(const Camera* last, int screenWidth, int screenHeight) {
-    frame.Ensure(screenWidth, screenHeight);
-    glBindFramebuffer(GL_FRAMEBUFFER, frame.fbo);
-    glViewport(0, 0, screenWidth, screenHeight);
+Renderer::Impl::Effects Renderer::Impl::EffectsOf(const Camera* last, const QualityProfile& quality) const {
+    Effects effects;
+    if (!last || quality.effectRings <= 0) return effects;
+    for (const Blur* b : last->Owner().GetComponents<Blur>())
+        if (b->IsLive()) effects.blur = std::max(effects.blur, b->radius);
+    for (const DepthOfField* d : last->Owner().GetComponents<DepthOfField>())
+        if (d->IsLive()) effects.depthOfField = d;
+    return effects;
+}
+
+void Renderer::Impl::PostProcess(const Effects& effects, const Camera& last, int width, int height, const QualityProfile& quality) {
+    glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
-    post->Use();
+    const int rings = std::clamp(quality.effectRings, 1, 3);
+    const bool dof = effects.depthOfField != nullptr;
+    GlProgram& p = post.Get(static_cast<std::uint32_t>(rings) | (dof ? 16u : 0u), [&] {
+        return "#define BLUR_RINGS " + std::to_string(rings) + "\n" + (dof ? "#define DEPTH_OF_FIELD\n" : "");
+    });
+    p.Use();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, scene.color);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, scene.depth);
     glActiveTexture(GL_TEXTURE0);
-    glUniform1i(post->U("uColor"), 0);
-    glUniform1i(post->U("uDepth"), 1);
-    glUniform2f(post->U("uTexel"), 1.0f / static_cast<float>(scene.width), 1.0f / static_cast<float>(scene.height));
+    glUniform1i(p.U("uColor"), 0);
+    glUniform1i(p.U("uDepth"), 1);
+    glUniform2f(p.U("uTexel"), 1.0f / static_cast<float>(scene.width), 1.0f / static_cast<float>(scene.height));
     // Effect sizes are given for a 720-pixel-high screen and scale with the picture.
     const float toScene = static_cast<float>(scene.height) / 720.0f;
-    float blur = 0.0f;
-    int dof = 0;
-    if (last) {
-        for (const Blur* b : last->Owner().GetComponents<Blur>())
-            if (b->IsLive()) blur = std::max(blur, b->radius * toScene);
-        for (const DepthOfField* d : last->Owner().GetComponents<DepthOfField>())
-            if (d->IsLive()) {
-                dof = 1;
-                glUniform1f(post->U("uNear"), last->SafeNear());
-                glUniform1f(post->U("uFar"), last->SafeFar());
-                glUniform1f(post->U("uFocus"), d->focalDistance);
-                glUniform1f(post->U("uRange"), d->focalRange);
-                glUniform1f(post->U("uMaxBlur"), d->maxBlur * toScene);
-            }
+    glUniform1f(p.U("uBlur"), effects.blur * toScene);
+    if (const DepthOfField* d = effects.depthOfField) {
+        glUniform1f(p.U("uNear"), last.SafeNear());
+        glUniform1f(p.U("uFar"), last.SafeFar());
+        glUniform1f(p.U("uFocus"), d->focalDistance);
+        glUniform1f(p.U("uRange"), d->focalRange);
+        glUniform1f(p.U("uMaxBlur"), d->maxBlur * toScene);
     }
-    glUniform1f(post->U("uBlur"), blur);
-    glUniform1i(post->U("uDepthOfField"), dof);
     glBindVertexArray(emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
+void Renderer::Impl::Blit(const RenderTarget& from, const RenderTarget& to) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to.fbo);
+    glBlitFramebuffer(0, 0, from.width, from.height, 0, 0, to.width, to.height, GL_COLOR_BUFFER_BIT,
+                      from.width == to.width && from.height == to.height ? GL_NEAREST : GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, to.fbo);
 }
 
 Renderer::Renderer(World& world, std::shared_ptr<GraphicsContext> context, std::filesystem::path screenshotFolder)
@@ -843,13 +863,6 @@ void Renderer::Present() {
     const int sceneWidth = std::max(1, static_cast<int>(std::lround(static_cast<float>(screenWidth) * quality.resolutionScale)));
     const int sceneHeight = std::max(1, static_cast<int>(std::lround(static_cast<float>(screenHeight) * quality.resolutionScale)));
 
-    impl_->clock.StartFrame(impl_->passTimes);
-    impl_->scene.Ensure(sceneWidth, sceneHeight);
-    glBindFramebuffer(GL_FRAMEBUFFER, impl_->scene.fbo);
-    glViewport(0, 0, sceneWidth, sceneHeight);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
     std::vector<const Camera*> cameras;
     for (const Camera* c : world_.FindObjectsOfType<Camera>())
         if (c->IsLive()) cameras.push_back(c);
@@ -859,14 +872,37 @@ void Renderer::Present() {
         if (mainA != mainB) return mainB;
         return a->depth < b->depth;
     });
+    const Camera* last = cameras.empty() ? nullptr : cameras.back();
+    const Impl::Effects effects = impl_->EffectsOf(last, quality);
+
+    // The cameras draw straight into the frame unless it is to be scaled up or given effects.
+    impl_->clock.StartFrame(impl_->passTimes);
+    impl_->frame.Ensure(screenWidth, screenHeight);
+    const bool scaled = sceneWidth != screenWidth || sceneHeight != screenHeight;
+    RenderTarget& target = scaled || effects.Any() ? impl_->scene : impl_->frame;
+    target.Ensure(sceneWidth, sceneHeight);
+    glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+    glViewport(0, 0, sceneWidth, sceneHeight);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     for (const Camera* c : cameras) impl_->DrawCamera(*c, sceneWidth, sceneHeight, quality);
     if (cameras.empty() && !warnedNoCamera_) {
         warnedNoCamera_ = true;
         Log::Warning("scene \"" + world_.ActiveScene().name + "\" has no live camera: only the GUI is drawn, over black");
     }
 
-    impl_->PostProcess(cameras.empty() ? nullptr : cameras.back(), screenWidth, screenHeight);
+    // Effects are drawn at the scene's size, so a level that draws fewer pixels also blurs fewer.
+    if (effects.Any()) {
+        RenderTarget& out = scaled ? impl_->effect : impl_->frame;
+        if (scaled) out.Ensure(sceneWidth, sceneHeight);
+        glBindFramebuffer(GL_FRAMEBUFFER, out.fbo);
+        impl_->PostProcess(effects, *last, out.width, out.height, quality);
+        if (scaled) Impl::Blit(out, impl_->frame);
+    } else if (scaled) {
+        Impl::Blit(impl_->scene, impl_->frame);
+    }
     impl_->clock.Lap(RenderPass::Effects);
+    glBindFramebuffer(GL_FRAMEBUFFER, impl_->frame.fbo);
     impl_->DrawDebug(screenWidth, screenHeight);
     impl_->DrawVideos(screenWidth, screenHeight);
     impl_->PaintGui(screenWidth, screenHeight);

@@ -14,9 +14,12 @@ namespace gloam {
 
 // What a graphics quality level (0 Fastest .. 5 Fantastic) draws.
 struct QualityProfile {
-    int maxLights;          ///< lights drawn per frame, the brightest first
+    int maxLights;          ///< lights drawn per frame, the strongest near the eye first
     float resolutionScale;  ///< the scene is drawn at this fraction of the screen and scaled up
-    bool shadows;           ///< lights with `shadows` on cast shadows
+    bool shadows;           ///< one light with `shadows` on casts them
+    int shadowTaps;         ///< lookups of the shadow map per pixel: 1, 4 or 9 (each compares four texels)
+    int effectRings;        ///< rings of lookups of blur and depth of field; 0: no image effects
+    bool depthPrepass;      ///< the opaque surfaces' depth first, so that each pixel is shaded once
 };
 const QualityProfile& QualityProfileOf(int level);
 

@@ -46,10 +46,11 @@ void AddRect(std::vector<SpriteVertex>& out, float x0, float y0, float x1, float
 void Renderer::Impl::DrawSprites(const std::vector<SpriteVertex>& quads, const glm::mat4& matrix, SpriteMode mode,
                                  GLuint texture, GLenum primitive) {
     if (quads.empty()) return;
-    sprite->Use();
-    glUniformMatrix4fv(sprite->U("uMatrix"), 1, GL_FALSE, glm::value_ptr(matrix));
-    glUniform1i(sprite->U("uMode"), static_cast<int>(mode));
-    glUniform1i(sprite->U("uTexture"), 0);
+    const auto key = static_cast<std::uint32_t>(mode);
+    GlProgram& program = sprite.Get(key, [&] { return "#define SPRITE_MODE " + std::to_string(key) + "\n"; });
+    program.Use();
+    glUniformMatrix4fv(program.U("uMatrix"), 1, GL_FALSE, glm::value_ptr(matrix));
+    glUniform1i(program.U("uTexture"), 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture);
     glBindVertexArray(spriteVao);
@@ -183,7 +184,8 @@ void Renderer::Impl::PaintGui(int screenWidth, int screenHeight) {
 
 void Renderer::Impl::PaintCommand(const GuiCommand& c, const glm::mat4& ortho, int screenHeight) {
     const GuiRect& r = c.rect;
-    if (r.width <= 0.0f || r.height <= 0.0f) return;
+    // Nothing shows of an element with no area or no opacity (a faded-out overlay costs nothing).
+    if (r.width <= 0.0f || r.height <= 0.0f || c.color.a <= 0.0f) return;
     // Everything an element draws stays inside its rectangle (scissor counts from the bottom).
     glScissor(static_cast<GLint>(std::floor(r.x)), static_cast<GLint>(std::floor(static_cast<float>(screenHeight) - r.y - r.height)),
               static_cast<GLsizei>(std::ceil(r.width)), static_cast<GLsizei>(std::ceil(r.height)));

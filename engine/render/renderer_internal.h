@@ -2,6 +2,7 @@
 
 // The GL side of the renderer, shared by its source files. Not for use outside engine/render.
 
+#include <array>
 #include <chrono>
 #include <map>
 #include <memory>
@@ -21,15 +22,17 @@
 namespace gloam {
 
 class Camera;
+class DepthOfField;
 class Light;
 class SkyMaterial;
 struct GuiCommand;
 struct GuiStyle;
 
-// A linked shader program with its uniform locations looked up by name on first use.
+// A linked shader program with its uniform locations looked up by name on first use. Both stages
+// get the #version line and `defines` before their source.
 class GlProgram {
 public:
-    GlProgram(const char* vertex, const char* fragment, const std::string& name);
+    GlProgram(const char* vertex, const char* fragment, const std::string& name, const std::string& defines = "");
     ~GlProgram();
     GlProgram(const GlProgram&) = delete;
     GlProgram& operator=(const GlProgram&) = delete;
@@ -39,6 +42,27 @@ public:
 private:
     GLuint id_ = 0;
     std::map<std::string, GLint> uniforms_;
+};
+
+// The programs made from one pair of sources under different #defines, each compiled on first use
+// and kept. A variant is named by a key that its defines follow from.
+class ProgramVariants {
+public:
+    ProgramVariants(const char* vertex, const char* fragment, std::string name)
+        : vertex_(vertex), fragment_(fragment), name_(std::move(name)) {}
+    template <class MakeDefines>
+    GlProgram& Get(std::uint32_t key, MakeDefines&& defines) {
+        auto it = programs_.find(key);
+        if (it == programs_.end())
+            it = programs_.emplace(key, std::make_unique<GlProgram>(vertex_, fragment_, name_, defines())).first;
+        return *it->second;
+    }
+
+private:
+    const char* vertex_;
+    const char* fragment_;
+    std::string name_;
+    std::map<std::uint32_t, std::unique_ptr<GlProgram>> programs_;
 };
 
 // A colour texture with depth, drawn into and read from.
@@ -66,6 +90,21 @@ struct GpuMesh {
     GLuint vbo = 0;
     GLuint ebo = 0;
     GLsizei count = 0;
+    Vec3 center{0.0f};    ///< of a sphere around the mesh, in its own space
+    float radius = 0.0f;
+};
+
+// A sphere around something drawn, in world space, for culling.
+struct Bounds {
+    Vec3 center{0.0f};
+    float radius = 0.0f;
+};
+
+// The six planes of a view volume (x, y, z the inward normal, w the offset), from its matrix.
+struct ViewVolume {
+    std::array<glm::vec4, 6> planes;
+    explicit ViewVolume(const glm::mat4& viewProj);
+    bool Touches(const Bounds& b) const;
 };
 
 // A vertex of the sprite batch: particles, world text, GUI and video quads.
@@ -98,14 +137,16 @@ public:
     ~Impl();
 
     World& world;
-    std::unique_ptr<GlProgram> surface;
-    std::unique_ptr<GlProgram> sky;
-    std::unique_ptr<GlProgram> sprite;
-    std::unique_ptr<GlProgram> post;
+    ProgramVariants surface;
+    ProgramVariants sky;
+    ProgramVariants sprite;
+    ProgramVariants post;
     std::unique_ptr<GlProgram> depthOnly;
     ShadowMap shadow;
-    RenderTarget scene;
-    RenderTarget frame;
+    std::uint64_t shadowSignature = 0;  ///< of the light and casters the shadow map was drawn from
+    RenderTarget scene;   ///< the cameras' picture when it is smaller than the screen or has effects
+    RenderTarget effect;  ///< the effects' result at the scene's size, when that is smaller
+    RenderTarget frame;   ///< the finished frame at the screen's size
     GLuint emptyVao = 0;
     GLuint spriteVao = 0;
     GLuint spriteVbo = 0;
@@ -134,11 +175,25 @@ public:
 
     // Scene
     void DrawCamera(const Camera& camera, int width, int height, const QualityProfile& quality);
-    void DrawSky(const Camera& camera, const glm::mat4& viewProj);
+    static Bounds BoundsOf(const glm::mat4& model, const GpuMesh& mesh);
+
+    // Clears to the sky of the render environment.
+    void DrawSky(const glm::mat4& viewProj);
+    GLuint CubeMapOf(const SkyMaterial& material);  ///< 0 when its faces do not make a cube
     // Draws the depth of `casters` as seen by `light` into the shadow map; returns the matrix from
     // the world to the map's clip space.
     glm::mat4 DrawShadowMap(const Light& light, const Camera& camera, const std::vector<const MeshRenderer*>& casters);
-    void PostProcess(const Camera* last, int screenWidth, int screenHeight);
+    // The blur radius and depth of field of the camera drawn last, when the level draws effects.
+    struct Effects {
+        float blur = 0.0f;  ///< pixels of a 720-pixel-high screen
+        const DepthOfField* depthOfField = nullptr;
+        bool Any() const { return blur >= 0.5f || depthOfField; }
+    };
+    Effects EffectsOf(const Camera* last, const QualityProfile& quality) const;
+    // Draws the effects from `scene` into the bound target of `width` x `height`.
+    void PostProcess(const Effects& effects, const Camera& last, int width, int height, const QualityProfile& quality);
+    // Copies the colour of `from` into `to`, scaled to fit.
+    static void Blit(const RenderTarget& from, const RenderTarget& to);
     const GpuMesh& Mesh(const MeshData& data);
     GLuint TextureId(const Texture* texture);  ///< the white texture for none
 

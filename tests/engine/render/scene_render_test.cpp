@@ -109,6 +109,13 @@ TEST_F(RenderTest, ShadowsFallWhereALightAsksForThemAtHighQualityOnly) {
     EXPECT_LT(floorAt(p, -0.8f), open * 0.2f);
     EXPECT_GT(floorAt(p, 2.2f), open * 0.8f);
 
+    // The map is kept while nothing the light sees moves, and drawn again when something does.
+    EXPECT_LT(floorAt(Render(), -0.8f), open * 0.2f);
+    slab.GetTransform().SetPosition({6, 1, 0});
+    EXPECT_GT(floorAt(Render(), -0.8f), open * 0.5f);
+    slab.GetTransform().SetPosition({0, 1, 0});
+    EXPECT_LT(floorAt(Render(), -0.8f), open * 0.2f);
+
     // "Simple" and below draw none.
     gloam::QualitySettings::SetQualityLevel(2);
     EXPECT_GT(floorAt(Render(), -0.8f), open * 0.5f);
@@ -223,6 +230,51 @@ TEST_F(RenderTest, MaterialsTextureAndTransparency) {
     EXPECT_EQ(reports, 1);
 }
 
+TEST_F(RenderTest, ASeeThroughSurfaceIsLitAsAnOpaqueOneIs) {
+    gloam::Texture& grey = static_cast<gloam::Texture&>(
+        world.AddAsset("Grey", std::make_unique<gloam::Texture>(), gloam::TypeInfoOf<gloam::Texture>()));
+    grey.Fill(4, 4, Color{0.8f, 0.8f, 0.8f, 1.0f});
+    // Two world-tiled boxes, one see-through, each with a dim lamp in front of it.
+    for (const bool seeThrough : {false, true}) {
+        const float x = seeThrough ? 1.2f : -1.2f;
+        gloam::MeshRenderer& box = Shape(seeThrough ? "Glass" : "Stone", Primitive::Cube, {x, 0, 4}, {1, 1, 1, 1},
+                                         seeThrough ? "Transparent/Diffuse" : "Standard");
+        box.material.mainTexture = &grey;
+        box.material.worldTiling = 1.0f;
+        box.GetTransform().SetLocalScale({1.0f, 1.0f, 0.02f});
+        gloam::Light& lamp = AddLight(seeThrough ? "Right Lamp" : "Left Lamp", LightType::Point, {x, 0, 2.5f});
+        lamp.range = 3.0f;
+        lamp.intensity = 0.3f;
+    }
+    environment->ambientLight = Color{0, 0, 0, 1};
+    environment->fog = true;
+    environment->fogDensity = 0.05f;
+    const gloam::Picture p = Render();
+    EXPECT_GT(LeftBox(p).Luma(), 0.02f);
+    EXPECT_NEAR(RightBox(p).Luma(), LeftBox(p).Luma(), 0.02f);
+}
+
+TEST_F(RenderTest, SlimeOnAWallIsLitFromItsOwnSide) {
+    gloam::Texture& moss = static_cast<gloam::Texture&>(
+        world.AddAsset("Moss", std::make_unique<gloam::Texture>(), gloam::TypeInfoOf<gloam::Texture>()));
+    moss.Fill(4, 4, Color{0.2f, 0.25f, 0.2f, 0.8f});
+    // A wall across the view 4 m ahead, a thin panel half sunk into its face, a lamp behind the wall.
+    gloam::MeshRenderer& wall = Shape("Wall", Primitive::Cube, {0, 0, 4.5f}, {0.5f, 0.5f, 0.5f, 1});
+    wall.GetTransform().SetLocalScale({6, 4, 1});
+    gloam::MeshRenderer& slime = Shape("Slime", Primitive::Cube, {-1.2f, 0, 4.0f}, {1, 1, 1, 1}, "Transparent/Diffuse");
+    slime.GetTransform().SetLocalScale({1.2f, 1.2f, 0.02f});
+    slime.material.mainTexture = &moss;
+    slime.material.worldTiling = 3.0f;
+    gloam::Light& behind = AddLight("Behind", LightType::Point, {-1.2f, 0, 6});
+    behind.range = 10.0f;
+    behind.intensity = 3.0f;
+    environment->ambientLight = Color{0.02f, 0.02f, 0.02f, 1};
+    environment->fog = true;
+    environment->fogDensity = 0.07f;
+    const gloam::Picture p = Render();
+    EXPECT_LT(LeftBox(p).Luma(), 0.05f);
+}
+
 // The dark-to-bright steps along the picture's middle row.
 int StepsAlongMiddleRow(const gloam::Picture& p) {
     int steps = 0;
@@ -300,22 +352,45 @@ TEST_F(RenderTest, TheMainCameraDrawsLastAndTheFieldOfViewSetsTheZoom) {
 TEST_F(RenderTest, LowQualityDrawsFewerLights) {
     Shape("Left", Primitive::Cube, {-1.2f, 0, 4});
     Shape("Right", Primitive::Cube, {1.2f, 0, 4});
-    gloam::Light& strong = AddLight("Strong", LightType::Point, {-1.2f, 0, 2.5f});
-    strong.range = 2.0f;
-    strong.intensity = 2.0f;
-    gloam::Light& weak = AddLight("Weak", LightType::Point, {1.2f, 0, 2.5f});
-    weak.range = 2.0f;
-    weak.intensity = 1.0f;
+    // Two lamps by the left box, the weakest by the right one.
+    const auto lamp = [&](const char* name, Vec3 at, float intensity) {
+        gloam::Light& l = AddLight(name, LightType::Point, at);
+        l.range = 2.0f;
+        l.intensity = intensity;
+    };
+    lamp("Strong", {-1.2f, 0, 2.5f}, 3.0f);
+    lamp("Medium", {-1.2f, 1.0f, 2.5f}, 2.0f);
+    lamp("Weak", {1.2f, 0, 2.5f}, 1.0f);
 
     gloam::Picture p = Render();
-    EXPECT_GT(LeftBox(p).Luma(), 0.3f);
+    const float bothLamps = LeftBox(p).Luma();
+    EXPECT_GT(bothLamps, 0.3f);
     EXPECT_GT(RightBox(p).Luma(), 0.2f);
-    // At "Fastest" one light is drawn, the strongest, and the frame keeps the screen's size.
+    // At "Fastest" two lights are drawn, the strongest, and the frame keeps the screen's size.
     gloam::QualitySettings::SetQualityLevel(0);
     p = Render();
     EXPECT_EQ(p.width, kWidth);
-    EXPECT_GT(LeftBox(p).Luma(), 0.3f);
+    EXPECT_NEAR(LeftBox(p).Luma(), bothLamps, 0.05f);
     EXPECT_LT(RightBox(p).Luma(), 0.02f);
+}
+
+TEST_F(RenderTest, TheFrameStaysOpaqueUnderSeeThroughSurfacesAndPicturesWithAlpha) {
+    gloam::Texture& holes = static_cast<gloam::Texture&>(
+        world.AddAsset("Holes", std::make_unique<gloam::Texture>(), gloam::TypeInfoOf<gloam::Texture>()));
+    holes.Fill(4, 4, Color{0.6f, 0.6f, 0.6f, 0.3f});
+    gloam::MeshRenderer& grate = Shape("Grate", Primitive::Cube, {-1.2f, 0, 4});
+    grate.material.mainTexture = &holes;
+    Shape("Glass", Primitive::Quad, {1.2f, 0, 3}, {1, 1, 1, 0.4f}, "Transparent/Diffuse");
+    AddLight("Lamp", LightType::Point, {0, 0, 2});
+    environment->ambientLight = Color{0.3f, 0.3f, 0.3f, 1};
+    // Drawn straight into the frame (the top level) and through the scaled-up scene (the lowest).
+    for (const int level : {5, 0}) {
+        gloam::QualitySettings::SetQualityLevel(level);
+        const gloam::Picture p = Render();
+        int seeThrough = 0;
+        for (std::size_t i = 3; i < p.pixels.size(); i += 4) seeThrough += p.pixels[i] != 255 ? 1 : 0;
+        EXPECT_EQ(seeThrough, 0) << "level " << level;
+    }
 }
 
 }  // namespace
