@@ -227,7 +227,7 @@ RuntimeOptions FolderOptions(const Settings& s) {
 // Sets the quality level the run starts at: --quality when given; else, in a window drawn by
 // software OpenGL, the software start level; else the display keeps its own (the top level).
 // Headless runs draw on software OpenGL too but keep the top level, so that their pictures do not
-// depend on the machine. A level other than the top one is told in the log.
+// depend on the machine. Either choice is told in one log line.
 void SetStartQuality(const Settings& s, const RuntimeOptions& options, Runtime& runtime) {
     Display* display = runtime.GetWorld().GetSystem<Display>();
     if (!display) return;

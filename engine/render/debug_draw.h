@@ -40,9 +40,9 @@ struct FrameRate {
 
 // Shapes that code draws for its developers: world lines, wire spheres, polylines and labels at
 // world points, collected during a frame and drawn over the scene (in a window and in offscreen
-// screenshots) while the overlay is on, with the frame rate in the top left corner. The overlay is off at start and toggled with kToggleKey.
-// While it is off nothing is collected, so callers may draw unconditionally; callers that have
-// work to do before drawing test On() first.
+// screenshots) while the overlay is on, with the frame rate in the top left corner. The overlay is
+// off at start and toggled with kToggleKey. While it is off nothing is collected, so callers may
+// draw unconditionally; callers that have work to do before drawing test On() first.
 class DebugDraw : public EngineSystem {
 public:
     static constexpr Key kToggleKey = Key::F3;
