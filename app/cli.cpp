@@ -48,6 +48,7 @@ struct Settings {
     // chosen resolution (its pointer script is laid out for the default screen) nor changes it.
     bool preferencesInMemory = false;
     std::string dataDir;
+    std::optional<int> quality;  ///< --quality: the level to start at, 0..5; unset for the default
     std::optional<int> frames;
     std::optional<double> seconds;
     double dt = 0.02;
@@ -223,6 +224,26 @@ RuntimeOptions FolderOptions(const Settings& s) {
     return options;
 }
 
+// Sets the quality level the run starts at: --quality when given; else, in a window drawn by
+// software OpenGL, the software start level; else the display keeps its own (the top level).
+// Headless runs draw on software OpenGL too but keep the top level, so that their pictures do not
+// depend on the machine. Either choice is told in one log line.
+void SetStartQuality(const Settings& s, const RuntimeOptions& options, Runtime& runtime) {
+    Display* display = runtime.GetWorld().GetSystem<Display>();
+    if (!display) return;
+    const auto levelName = [](int level) { return QualitySettings::Names()[static_cast<std::size_t>(level)]; };
+    if (s.quality) {
+        display->SetQualityLevel(*s.quality);
+        Log::Info("starting at quality " + levelName(*s.quality) + " (--quality " + std::to_string(*s.quality) + ")");
+        return;
+    }
+    if (!options.graphics || !options.graphics->IsWindow()) return;
+    const std::string renderer = options.graphics->RendererName();
+    if (!GraphicsContext::IsSoftwareRenderer(renderer)) return;
+    display->SetQualityLevel(Display::kSoftwareStartLevel);
+    Log::Info("software OpenGL (" + renderer + "): starting at quality " + levelName(Display::kSoftwareStartLevel));
+}
+
 // Makes the runtime and loads the first scene (--scene, or the first of the build list); a non-zero
 // exit status when either fails, with the reason written.
 int StartRuntime(const Settings& s, const RuntimeOptions& options, std::optional<Runtime>& created) {
@@ -234,6 +255,7 @@ int StartRuntime(const Settings& s, const RuntimeOptions& options, std::optional
         return Fail(e.what());
     }
     Runtime& runtime = *created;
+    SetStartQuality(s, options, runtime);
     std::string scene = s.scene;
     if (scene.empty()) {
         if (runtime.GetWorld().BuildList().empty()) return Fail("no --scene given and build.json lists no scenes");
@@ -515,6 +537,10 @@ int RunWindowed(const Settings& s, InputScript script, std::shared_ptr<GraphicsC
 
 void AddCommonOptions(CLI::App& app, Settings& s) {
     app.add_option("--scene", s.scene, "scene to start in (default: the first of build.json)");
+    app.add_option("--quality", s.quality,
+                   "quality level to start at, 0 Fastest to 5 Fantastic (default 5; a window on software OpenGL " +
+                       std::to_string(Display::kSoftwareStartLevel) + ")")
+        ->check(CLI::Range(0, 5));
     app.add_option("--content", s.content, "content folder (default: the game's own)");
     app.add_option("--config-dir", s.configDir, "folder for preferences (default: $XDG_CONFIG_HOME/gloam)");
     app.add_option("--data-dir", s.dataDir, "folder for saved data (default: $XDG_DATA_HOME/gloam)");

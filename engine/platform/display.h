@@ -32,6 +32,10 @@ public:
     };
     Resolution TakeResolutionRequest();
 
+    // The level a window on software OpenGL (no graphics card) starts at, where the top level
+    // would not keep the game at 30 frames a second; the player can still raise it.
+    static constexpr int kSoftwareStartLevel = 3;
+
     // 0 Fastest, 1 Fast, 2 Simple, 3 Good, 4 Beautiful, 5 Fantastic; clamped into that range.
     int QualityLevel() const { return quality_; }
     void SetQualityLevel(int level);

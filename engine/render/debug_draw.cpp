@@ -1,6 +1,14 @@
 #include "engine/render/debug_draw.h"
 
+#include <chrono>
+#include <cstdio>
+
 namespace gloam {
+
+DebugDraw::DebugDraw(World& world)
+    : world_(world), wallClock_([] {
+          return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+      }) {}
 
 DebugDraw* DebugDraw::Current() {
     World* world = World::CurrentOrNull();
@@ -34,6 +42,30 @@ void DebugDraw::Text(Vec3 at, std::string_view text, Color color) {
 void DebugDraw::SampleInput() {
     if (const InputSystem* input = world_.GetSystem<InputSystem>(); input && input->KeyDown(kToggleKey)) SetOn(!on_);
     Clear();
+    TimeFrame(wallClock_());
+}
+
+void DebugDraw::TimeFrame(double now) {
+    const std::optional<double> last = lastFrameStart_;
+    lastFrameStart_ = now;
+    // A clock that steps back (a test's, or a broken one) gives no frame rather than a negative one.
+    if (!last || now < *last) return;
+    windowSeconds_ += now - *last;
+    ++windowFrames_;
+    if (windowSeconds_ < kFrameRateWindow) return;
+    rate_ = FrameRate{windowFrames_ / windowSeconds_, windowSeconds_ * 1000.0 / windowFrames_};
+    windowSeconds_ = 0.0;
+    windowFrames_ = 0;
+}
+
+std::string DebugDraw::FrameRateLine() const {
+    if (!rate_) return {};
+    // Whole frames per second, but tenths below ten, where a whole number would hide the change.
+    const double fps = rate_->framesPerSecond;
+    char line[64];
+    std::snprintf(line, sizeof line, fps < 9.95 ? "%.1f fps  %.1f ms" : "%.0f fps  %.1f ms", fps,
+                  rate_->frameMilliseconds);
+    return line;
 }
 
 void DebugDraw::Clear() {

@@ -279,6 +279,18 @@ std::shared_ptr<GraphicsContext> GraphicsContext::CreateOffscreen(int width, int
     return std::make_shared<EglOffscreen>(width, height);
 }
 
+bool GraphicsContext::IsSoftwareRenderer(std::string_view rendererName) {
+    for (const std::string_view software : {"llvmpipe", "softpipe", "Software Rasterizer"})
+        if (rendererName.find(software) != std::string_view::npos) return true;
+    return false;
+}
+
+std::string GraphicsContext::RendererName() {
+    MakeCurrent();
+    const GLubyte* name = glGetString(GL_RENDERER);
+    return name ? reinterpret_cast<const char*>(name) : "";
+}
+
 bool GraphicsContext::DisplayAvailable() {
     const char* x = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");

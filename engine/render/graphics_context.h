@@ -3,6 +3,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "engine/input/input.h"
 
@@ -28,8 +29,15 @@ public:
     // Whether a desktop session is there to open a window on (DISPLAY or WAYLAND_DISPLAY is set).
     static bool DisplayAvailable();
 
+    // Whether `rendererName` (GL_RENDERER) is one of Mesa's software rasterisers, which draw on the
+    // CPU: llvmpipe, softpipe or the classic "Software Rasterizer".
+    static bool IsSoftwareRenderer(std::string_view rendererName);
+
     virtual bool IsWindow() const = 0;
     virtual void MakeCurrent() = 0;
+    // The driver's name for what draws (GL_RENDERER), e.g. "llvmpipe (LLVM 15.0.6, 256 bits)";
+    // makes this context current to ask.
+    std::string RendererName();
     // The size of the screen the game sees, in pixels: a window's drawable size, or the size asked
     // for in full screen; the offscreen target's size.
     virtual void ScreenSize(int& width, int& height) const = 0;

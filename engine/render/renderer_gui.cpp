@@ -258,8 +258,7 @@ void AddWireSphere(std::vector<SpriteVertex>& out, const DebugSphere& s) {
 
 void Renderer::Impl::DrawDebug(int screenWidth, int screenHeight) {
     const DebugDraw* debug = world.GetSystem<DebugDraw>();
-    const Camera* camera = Camera::Main();
-    if (!debug || !debug->On() || !camera) return;
+    if (!debug || !debug->On()) return;
     glBindFramebuffer(GL_FRAMEBUFFER, frame.fbo);
     glViewport(0, 0, screenWidth, screenHeight);
     // Drawn through walls on purpose: the overlay shows what code thinks, not what the eye sees.
@@ -268,33 +267,50 @@ void Renderer::Impl::DrawDebug(int screenWidth, int screenHeight) {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
     const float w = static_cast<float>(screenWidth);
     const float h = static_cast<float>(screenHeight);
-    const glm::mat4 viewProj = camera->ProjectionMatrix(w / h) * camera->ViewMatrix();
-
-    std::vector<SpriteVertex> lines;
-    lines.reserve(debug->Lines().size() * 2 + debug->Spheres().size() * 192);
-    for (const DebugLine& l : debug->Lines()) {
-        lines.push_back({l.from, {}, l.color});
-        lines.push_back({l.to, {}, l.color});
-    }
-    for (const DebugSphere& s : debug->Spheres()) AddWireSphere(lines, s);
-    DrawSprites(lines, viewProj, SpriteMode::Solid, whiteTexture, GL_LINES);
-
-    // Labels keep their size on screen, centred above their point; points behind the eye are skipped.
     const int size = std::max(8, static_cast<int>(std::lround(16.0f * h / 720.0f)));
     const FontAtlas& atlas = FontNamed("", "the debug overlay").Atlas(size);
     const glm::mat4 ortho = glm::ortho(0.0f, w, h, 0.0f, -1.0f, 1.0f);
     std::vector<SpriteVertex> quads;
-    for (const DebugText& t : debug->Texts()) {
-        const glm::vec4 clip = viewProj * glm::vec4(t.at, 1.0f);
-        if (clip.w <= 1e-4f) continue;
-        const float x = (clip.x / clip.w * 0.5f + 0.5f) * w;
-        const float y = (0.5f - clip.y / clip.w * 0.5f) * h;
-        const float half = static_cast<float>(size) * 20.0f;
-        for (const GlyphQuad& g :
-             atlas.Layout(t.text, GuiRect{x - half, y - static_cast<float>(size) * 1.5f, 2.0f * half,
-                                          static_cast<float>(size) * 1.5f},
-                          TextAnchor::LowerCenter, false))
-            AddRect(quads, g.x0, g.y0, g.x1, g.y1, g.s0, g.t0, g.s1, g.t1, t.color);
+
+    if (const Camera* camera = Camera::Main()) {
+        const glm::mat4 viewProj = camera->ProjectionMatrix(w / h) * camera->ViewMatrix();
+        std::vector<SpriteVertex> lines;
+        lines.reserve(debug->Lines().size() * 2 + debug->Spheres().size() * 192);
+        for (const DebugLine& l : debug->Lines()) {
+            lines.push_back({l.from, {}, l.color});
+            lines.push_back({l.to, {}, l.color});
+        }
+        for (const DebugSphere& s : debug->Spheres()) AddWireSphere(lines, s);
+        DrawSprites(lines, viewProj, SpriteMode::Solid, whiteTexture, GL_LINES);
+
+        // Labels keep their size on screen, centred above their point; points behind the eye are skipped.
+        for (const DebugText& t : debug->Texts()) {
+            const glm::vec4 clip = viewProj * glm::vec4(t.at, 1.0f);
+            if (clip.w <= 1e-4f) continue;
+            const float x = (clip.x / clip.w * 0.5f + 0.5f) * w;
+            const float y = (0.5f - clip.y / clip.w * 0.5f) * h;
+            const float half = static_cast<float>(size) * 20.0f;
+            for (const GlyphQuad& g :
+                 atlas.Layout(t.text, GuiRect{x - half, y - static_cast<float>(size) * 1.5f, 2.0f * half,
+                                              static_cast<float>(size) * 1.5f},
+                              TextAnchor::LowerCenter, false))
+                AddRect(quads, g.x0, g.y0, g.x1, g.y1, g.s0, g.t0, g.s1, g.t1, t.color);
+        }
+    }
+
+    // The frame rate in the top left corner, on a dark band so that it reads over a bright view.
+    if (const std::string rate = debug->FrameRateLine(); !rate.empty()) {
+        const float margin = static_cast<float>(size) * 0.25f;
+        const float lineHeight = static_cast<float>(size) * 1.5f;
+        float right = margin;
+        for (const GlyphQuad& g : atlas.Layout(rate, GuiRect{margin, margin, w - 2.0f * margin, lineHeight},
+                                               TextAnchor::UpperLeft, false)) {
+            right = std::max(right, g.x1);
+            AddRect(quads, g.x0, g.y0, g.x1, g.y1, g.s0, g.t0, g.s1, g.t1, Color{1.0f, 1.0f, 0.6f, 1.0f});
+        }
+        std::vector<SpriteVertex> band;
+        AddRect(band, 0.0f, 0.0f, right + margin, lineHeight + 2.0f * margin, 0, 0, 1, 1, Color{0.0f, 0.0f, 0.0f, 0.6f});
+        DrawSprites(band, ortho, SpriteMode::Solid, whiteTexture);
     }
     DrawSprites(quads, ortho, SpriteMode::FontAlpha, AtlasTexture(atlas));
     glDisable(GL_BLEND);

@@ -243,6 +243,15 @@ TEST_F(ScriptedPlay, TheScriptPlaysHeadlessToItsEndOrForItsSeconds) {
     }
 }
 
+// Played headless, --quality sets the start level as it does for `gloam run`.
+TEST_F(ScriptedPlay, QualitySetsTheStartLevel) {
+    std::string out;
+    std::string err;
+    ASSERT_EQ(Play({"--seconds", "0.1", "--quality", "2"}, out, err), 0) << err;
+    const std::string log = ReadText(File("play.log"));
+    EXPECT_NE(log.find("info: starting at quality Simple (--quality 2)\n"), std::string::npos) << log;
+}
+
 TEST_F(ScriptedPlay, BadFlagsAndABrokenScriptAreOneLineBeforeAnythingRuns) {
     home_.Write("broken.json", "{\"steps\": [\n  {\"goTo\": 3}]}");
     struct Case {
@@ -256,6 +265,7 @@ TEST_F(ScriptedPlay, BadFlagsAndABrokenScriptAreOneLineBeforeAnythingRuns) {
         {{"--input", File("never.json"), "--seconds", "0"}, 2,
          "gloam: --seconds: expected a number of seconds above 0, not \"0\" (see gloam --help)\n"},
         {{"--seconds", "soon"}, 2, "gloam: --seconds: expected a number of seconds above 0, not \"soon\" (see gloam --help)\n"},
+        {{"--quality", "9"}, 2, "gloam: --quality: Value 9 not in range 0 to 5 (see gloam --help)\n"},
         {{"--input", File("broken.json")}, 1, "gloam: broken.json:2: steps[0]: goTo: expected [x, z] in metres\n"},
     };
     for (const Case& c : cases) {

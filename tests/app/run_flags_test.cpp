@@ -87,6 +87,26 @@ TEST_F(RunFlags, ScreenshotFramesWriteThePictureOfEachListedFrame) {
     EXPECT_EQ(pictures, (std::set<std::string>{"every.png", "some_000005.png", "some_000020.png"}));
 }
 
+// A headless run keeps the top level unless --quality asks for another, which the log tells and
+// the picture shows (the lowest level draws the view at half size, without shadows).
+TEST_F(RunFlags, QualityChoosesTheLevelTheRunStartsAt) {
+    const auto shot = [&](const std::string& name, std::vector<std::string> extra) {
+        std::string err;
+        extra.insert(extra.end(), {"--frames", "3", "--size", "64x36", "--screenshot", File(name + ".png"), "--log",
+                                   File(name + ".log")});
+        EXPECT_EQ(RunGloam(Args(extra, "PlayerRoom"), err), 0) << err;
+        return Pixels(File(name + ".png"));
+    };
+    const auto fantastic = shot("default", {});
+    ASSERT_EQ(fantastic.size(), 64u * 36u * 3u);
+    EXPECT_EQ(ReadText(File("default.log")).find("starting at quality"), std::string::npos);
+    EXPECT_EQ(shot("top", {"--quality", "5"}), fantastic);
+    EXPECT_NE(shot("fastest", {"--quality", "0"}), fantastic);
+    EXPECT_NE(ReadText(File("fastest.log")).find("info: starting at quality Fastest (--quality 0)\n"),
+              std::string::npos)
+        << ReadText(File("fastest.log"));
+}
+
 TEST_F(RunFlags, BadFlagsAreOneLineBeforeTheRun) {
     out_.Write("taken", "a file, not a folder");
     const std::string shot = File("s.png");
@@ -101,6 +121,8 @@ TEST_F(RunFlags, BadFlagsAreOneLineBeforeTheRun) {
         {{"--screenshot", shot, "--screenshot-frames", "10,30", "--frames", "20"},
          "gloam: --screenshot-frames: frame 30 is beyond the run, which has 20 frames\n"},
         {{"--screenshot-frames", "5"}, "--screenshot"},
+        {{"--quality", "6"}, "--quality: Value 6 not in range 0 to 5"},
+        {{"--quality", "good"}, "--quality"},
         {{"--track", File("t.jsonl")}, "--track-objects"},
         {{"--track-objects", "Player"}, "--track"},
         {{"--track", File("t.jsonl"), "--track-objects", "Player,,Monster"}, "expected object names separated by commas"},
