@@ -33,8 +33,10 @@ public:
     Resolution TakeResolutionRequest();
 
     // The level a window on software OpenGL (no graphics card) starts at, where the top level
-    // would not keep the game at 30 frames a second; the player can still raise it.
-    static constexpr int kSoftwareStartLevel = 3;
+    // would not keep the game at 30 frames a second; the player can still raise it. The render
+    // benchmark's sewer views take 15 to 20 ms a frame at "Fast" at 1280x720 on four software
+    // threads, which leaves room for the rest of the frame and the window's own copy.
+    static constexpr int kSoftwareStartLevel = 1;
 
     // 0 Fastest, 1 Fast, 2 Simple, 3 Good, 4 Beautiful, 5 Fantastic; clamped into that range.
     int QualityLevel() const { return quality_; }
