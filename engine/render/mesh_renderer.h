@@ -20,7 +20,7 @@ std::span<const EnumMember> EnumMembers(Primitive);
 // The built-in shapes, centred on the origin: a 1 m cube, a sphere of diameter 1, a capsule and a
 // cylinder 2 m tall and 1 m across, a 10 m x 10 m plane facing up and a 1 m quad facing -Z (seen
 // by a camera looking along +Z). Built once and shared. The rounded ones also come coarser, for
-// drawing small on screen: `detail` 1 has a quarter of the triangles, 2 about a twentieth; the other
+// drawing small on screen: `detail` 1 has a quarter of the triangles, 2 a sixteenth; the other
 // shapes are the same at every detail.
 const MeshData& PrimitiveMesh(Primitive primitive, int detail = 0);
 
