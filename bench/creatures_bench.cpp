@@ -15,12 +15,11 @@
 #include <memory>
 
 #include "bench/counting_allocator.h"
+#include "bench/game_types.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
-#include "engine/runtime/engine_types.h"
 #include "engine/runtime/runtime.h"
 #include "game/ai/characters/spawner.h"
-#include "game/game_module.h"
 
 namespace {
 
@@ -72,8 +71,7 @@ RuntimeOptions CreatureContent() {
         std::ofstream(dir / "templates" / "BenchFly.json") << kFly;
         std::ofstream(dir / "templates" / "BenchRat.json") << kRat;
         std::ofstream(dir / "build.json") << R"({"scenes": ["CreatureField"]})";
-        RegisterEngineTypes(TypeRegistry::Global());
-        game::RegisterGame(TypeRegistry::Global());
+        bench::RegisterGameTypesOnce();
         return dir;
     }();
     RuntimeOptions options;

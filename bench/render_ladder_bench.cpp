@@ -19,15 +19,14 @@
 #include <string>
 #include <vector>
 
+#include "bench/game_types.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/platform/display.h"
 #include "engine/render/graphics_context.h"
 #include "engine/render/renderer.h"
-#include "engine/runtime/engine_types.h"
 #include "engine/runtime/runtime.h"
-#include "game/game_module.h"
 
 namespace {
 
@@ -66,15 +65,6 @@ double BudgetMs(int level) {
     }
 }
 
-void RegisterTypesOnce() {
-    static const bool registered = [] {
-        RegisterEngineTypes(TypeRegistry::Global());
-        game::RegisterGame(TypeRegistry::Global());
-        return true;
-    }();
-    (void)registered;
-}
-
 // Puts the player at the view and stops time, so that nothing moves between the timed frames. The
 // scene first plays for a few seconds, so that what its start fades in or out has settled.
 void Place(Runtime& runtime, const View& view) {
@@ -93,7 +83,7 @@ void Place(Runtime& runtime, const View& view) {
 
 void BM_RenderLadder(benchmark::State& state) {
     (void)kPinnedThreads;
-    RegisterTypesOnce();
+    bench::RegisterGameTypesOnce();
     const View& view = kViews[state.range(0)];
     const int level = static_cast<int>(state.range(1));
     state.SetLabel(std::string(view.name) + " " + QualitySettings::Names()[static_cast<std::size_t>(level)]);

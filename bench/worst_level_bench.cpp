@@ -23,14 +23,13 @@
 #include <vector>
 
 #include "bench/counting_allocator.h"
+#include "bench/game_types.h"
 #include "engine/animation/animation_system.h"
 #include "engine/audio/audio_system.h"
 #include "engine/navigation/navigation.h"
 #include "engine/physics/physics.h"
-#include "engine/runtime/engine_types.h"
 #include "engine/runtime/frame_timings.h"
 #include "engine/runtime/runtime.h"
-#include "game/game_module.h"
 
 namespace {
 
@@ -60,15 +59,6 @@ std::vector<ScriptedEvent> LoopWalk(double seconds) {
     return events;
 }
 
-void RegisterTypesOnce() {
-    static const bool registered = [] {
-        RegisterEngineTypes(TypeRegistry::Global());
-        game::RegisterGame(TypeRegistry::Global());
-        return true;
-    }();
-    (void)registered;
-}
-
 // The whole run is one frame loop, on the core the benchmark started on.
 void PinToOneCore() {
     const int cpu = sched_getcpu();
@@ -81,7 +71,7 @@ void PinToOneCore() {
 
 void BM_WorstLevel(benchmark::State& state) {
     PinToOneCore();
-    RegisterTypesOnce();
+    bench::RegisterGameTypesOnce();
     for (auto _ : state) {
         RuntimeOptions options;
         options.contentDir = GLOAM_SOURCE_CONTENT;

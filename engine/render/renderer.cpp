@@ -384,8 +384,17 @@ void Renderer::Impl::DrawSky(const glm::mat4& viewProj) {
     glEnable(GL_DEPTH_TEST);
 }
 
-glm::mat4 Renderer::Impl::DrawShadowMap(const Light& light, const Camera& camera,
-                                        const std::vector<const MeshRenderer*>& casters) {
+void Renderer::Impl::DrawDepth(const glm::mat4& viewProj, const std::vector<PlacedMesh>& placed) {
+    depthOnly->Use();
+    glUniformMatrix4fv(depthOnly->U("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    for (const PlacedMesh& m : placed) {
+        glUniformMatrix4fv(depthOnly->U("uModel"), 1, GL_FALSE, glm::value_ptr(m.model));
+        glBindVertexArray(m.gpu->vao);
+        glDrawElements(GL_TRIANGLES, m.gpu->count, GL_UNSIGNED_INT, nullptr);
+    }
+}
+
+glm::mat4 Renderer::Impl::DrawShadowMap(const Light& light, const Camera& camera, const std::vector<PlacedMesh>& casters) {
     constexpr int kShadowMapSize = 1024;
     const Transform& t = light.GetTransform();
     const glm::mat4 eye = glm::translate(glm::mat4(1.0f), t.Position()) * glm::mat4_cast(t.Rotation());
@@ -406,21 +415,14 @@ glm::mat4 Renderer::Impl::DrawShadowMap(const Light& light, const Camera& camera
 
     // What the light sees. When that is what it saw last time (neither the light nor anything in its
     // view moved), the map already holds it.
-    struct Caster {
-        const GpuMesh* gpu;
-        glm::mat4 model;
-    };
-    std::vector<Caster> seenCasters;
+    std::vector<PlacedMesh> seenCasters;
     std::uint64_t signature = 14695981039346656037ull;
     const auto mix = [&](const void* data, std::size_t bytes) {
         for (std::size_t i = 0; i < bytes; ++i) signature = (signature ^ static_cast<const unsigned char*>(data)[i]) * 1099511628211ull;
     };
     mix(&matrix, sizeof matrix);
-    for (const MeshRenderer* r : casters) {
-        const GpuMesh& gpu = Mesh(*r->Mesh());
-        const glm::mat4 model = WorldMatrix(r->GetTransform());
-        if (!seen.Touches(BoundsOf(model, gpu))) continue;
-        const Caster c{&gpu, model};
+    for (const PlacedMesh& c : casters) {
+        if (!seen.Touches(BoundsOf(c.model, *c.gpu))) continue;
         mix(&c.gpu, sizeof c.gpu);
         mix(&c.model, sizeof c.model);
         seenCasters.push_back(c);
@@ -437,13 +439,7 @@ glm::mat4 Renderer::Impl::DrawShadowMap(const Light& light, const Camera& camera
     glViewport(0, 0, shadow.size, shadow.size);
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
-    depthOnly->Use();
-    glUniformMatrix4fv(depthOnly->U("uViewProj"), 1, GL_FALSE, glm::value_ptr(matrix));
-    for (const Caster& c : seenCasters) {
-        glUniformMatrix4fv(depthOnly->U("uModel"), 1, GL_FALSE, glm::value_ptr(c.model));
-        glBindVertexArray(c.gpu->vao);
-        glDrawElements(GL_TRIANGLES, c.gpu->count, GL_UNSIGNED_INT, nullptr);
-    }
+    DrawDepth(matrix, seenCasters);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
     glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
     return matrix;
@@ -568,15 +564,14 @@ void Renderer::Impl::DrawCamera(const Camera& camera, int width, int height, con
     // blended ones back to front.
     struct Item {
         const MeshRenderer* renderer;
-        const GpuMesh* gpu;
-        glm::mat4 model;
+        PlacedMesh placed;
         Bounds bounds;
         float distance;
     };
     const ViewVolume seen(viewProj);
     std::vector<Item> opaque;
     std::vector<Item> blended;
-    std::vector<const MeshRenderer*> casters;
+    std::vector<PlacedMesh> casters;  ///< at full detail
     // A rounded shape drawn small takes fewer triangles: the software renderer sets up every
     // triangle on one thread, and the facets of the coarser shape stay under a pixel.
     const float pixelsPerMetre = camera.ProjectionMatrix(aspect)[1][1] * 0.5f * static_cast<float>(height);
@@ -585,9 +580,9 @@ void Renderer::Impl::DrawCamera(const Camera& camera, int width, int height, con
         const MeshData* mesh = r->Mesh();
         if (!mesh || mesh->indices.empty()) continue;
         const bool isBlended = r->material.Transparent() || r->material.color.a < 1.0f;
-        if (!isBlended) casters.push_back(r);
         const glm::mat4 model = WorldMatrix(r->GetTransform());
         const GpuMesh* gpu = &Mesh(*mesh);
+        if (!isBlended) casters.push_back({gpu, model});
         const Bounds bounds = BoundsOf(model, *gpu);
         if (!seen.Touches(bounds)) continue;
         const float distance = glm::length(r->GetTransform().Position() - eye);
@@ -596,7 +591,7 @@ void Renderer::Impl::DrawCamera(const Camera& camera, int width, int height, con
             const int detail = pixels < 4.0f ? 2 : (pixels < 24.0f ? 1 : 0);
             if (detail > 0) gpu = &Mesh(PrimitiveMesh(r->mesh, detail));
         }
-        (isBlended ? blended : opaque).push_back({r, gpu, model, bounds, distance});
+        (isBlended ? blended : opaque).push_back({r, {gpu, model}, bounds, distance});
     }
     std::stable_sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) { return a.distance < b.distance; });
     std::stable_sort(blended.begin(), blended.end(), [](const Item& a, const Item& b) { return a.distance > b.distance; });
@@ -652,7 +647,6 @@ void Renderer::Impl::DrawCamera(const Camera& camera, int width, int height, con
     struct Prepared {
         const Item* item;
         shaders::SurfaceVariant variant;
-        std::uint32_t key;
         GLuint texture;
         ObjectLights lights;
     };
@@ -665,7 +659,7 @@ void Renderer::Impl::DrawCamera(const Camera& camera, int width, int height, con
         if (const VideoPlayer* video = item.renderer->Owner().GetComponent<VideoPlayer>();
             video && video->IsLive() && video->renderMode == VideoRenderMode::MaterialOverride && video->CurrentFrame())
             texture = video->CurrentFrame();
-        Prepared d{&item, {}, 0, TextureId(texture), {}};
+        Prepared d{&item, {}, TextureId(texture), {}};
         shaders::SurfaceVariant& variant = d.variant;
         variant.lit = !m.Unlit();
         variant.textured = d.texture != whiteTexture;
@@ -686,16 +680,15 @@ void Renderer::Impl::DrawCamera(const Camera& camera, int width, int height, con
         variant.directionalLights = d.lights.directional.count;
         variant.pointLights = d.lights.point.count;
         variant.spotLights = d.lights.spot.count;
-        d.key = variant.Key();
         return d;
     };
     const auto submit = [&](const Prepared& d) {
         const Item& item = *d.item;
         const Material& m = item.renderer->material;
-        GlProgram& p = surface.Get(d.key, [&] { return d.variant.Defines(); });
+        GlProgram& p = surface.Get(d.variant.Key(), [&] { return d.variant.Defines(); });
         use(p);
-        glUniformMatrix4fv(p.U("uModel"), 1, GL_FALSE, glm::value_ptr(item.model));
-        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
+        glUniformMatrix4fv(p.U("uModel"), 1, GL_FALSE, glm::value_ptr(item.placed.model));
+        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.placed.model)));
         glUniformMatrix3fv(p.U("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(normalMatrix));
         glUniform4f(p.U("uColor"), m.color.r, m.color.g, m.color.b, m.color.a);
         glUniform3fv(p.U("uEmission"), 1, glm::value_ptr(Rgb(m.emission)));
@@ -703,8 +696,8 @@ void Renderer::Impl::DrawCamera(const Camera& camera, int width, int height, con
         if (d.variant.lit) d.lights.Upload(p);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, d.texture);
-        glBindVertexArray(item.gpu->vao);
-        glDrawElements(GL_TRIANGLES, item.gpu->count, GL_UNSIGNED_INT, nullptr);
+        glBindVertexArray(item.placed.gpu->vao);
+        glDrawElements(GL_TRIANGLES, item.placed.gpu->count, GL_UNSIGNED_INT, nullptr);
     };
     std::vector<Prepared> surfaces;
     surfaces.reserve(opaque.size());
@@ -716,18 +709,17 @@ void Renderer::Impl::DrawCamera(const Camera& camera, int width, int height, con
     // Without it they are drawn front to back, so that hidden pixels mostly fail the test.
     if (quality.depthPrepass) {
         glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-        depthOnly->Use();
+        std::vector<PlacedMesh> depth;
+        depth.reserve(opaque.size());
+        for (const Item& item : opaque) depth.push_back(item.placed);
+        DrawDepth(viewProj, depth);
         current = depthOnly.get();
-        glUniformMatrix4fv(depthOnly->U("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-        for (const Item& item : opaque) {
-            glUniformMatrix4fv(depthOnly->U("uModel"), 1, GL_FALSE, glm::value_ptr(item.model));
-            glBindVertexArray(item.gpu->vao);
-            glDrawElements(GL_TRIANGLES, item.gpu->count, GL_UNSIGNED_INT, nullptr);
-        }
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
         glDepthMask(GL_FALSE);
         std::stable_sort(surfaces.begin(), surfaces.end(), [](const Prepared& a, const Prepared& b) {
-            return a.key != b.key ? a.key < b.key : a.texture < b.texture;
+            const std::uint32_t ka = a.variant.Key();
+            const std::uint32_t kb = b.variant.Key();
+            return ka != kb ? ka < kb : a.texture < b.texture;
         });
     }
     for (const Prepared& d : surfaces) submit(d);

@@ -94,6 +94,12 @@ struct GpuMesh {
     float radius = 0.0f;
 };
 
+// A mesh at its place in the world.
+struct PlacedMesh {
+    const GpuMesh* gpu;
+    glm::mat4 model;
+};
+
 // A sphere around something drawn, in world space, for culling.
 struct Bounds {
     Vec3 center{0.0f};
@@ -182,7 +188,9 @@ public:
     GLuint CubeMapOf(const SkyMaterial& material);  ///< 0 when its faces do not make a cube
     // Draws the depth of `casters` as seen by `light` into the shadow map; returns the matrix from
     // the world to the map's clip space.
-    glm::mat4 DrawShadowMap(const Light& light, const Camera& camera, const std::vector<const MeshRenderer*>& casters);
+    glm::mat4 DrawShadowMap(const Light& light, const Camera& camera, const std::vector<PlacedMesh>& casters);
+    // Draws only the depth of `placed` into the bound target.
+    void DrawDepth(const glm::mat4& viewProj, const std::vector<PlacedMesh>& placed);
     // The blur radius and depth of field of the camera drawn last, when the level draws effects.
     struct Effects {
         float blur = 0.0f;  ///< pixels of a 720-pixel-high screen

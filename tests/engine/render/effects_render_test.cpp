@@ -89,13 +89,11 @@ TEST_F(RenderTest, ParticlesShowWhileAlive) {
 TEST_F(RenderTest, AVideoCoversTheScreenFrameByFrameAndATitleCardShowsItsText) {
     Shape("Backdrop", Primitive::Cube, {0, 0, 4}, {1, 1, 1, 1}, "Unlit");
     const auto picture = [&](const char* name, Color c) {
-        auto& t = static_cast<gloam::Texture&>(
-            world.AddAsset(name, std::make_unique<gloam::Texture>(), gloam::TypeInfoOf<gloam::Texture>()));
+        auto& t = AddAsset<gloam::Texture>(name);
         t.Fill(16, 9, c);
         return gloam::Ref<gloam::Texture>(t);
     };
-    auto& clip = static_cast<gloam::VideoClip&>(
-        world.AddAsset("Intro", std::make_unique<gloam::VideoClip>(), gloam::TypeInfoOf<gloam::VideoClip>()));
+    auto& clip = AddAsset<gloam::VideoClip>("Intro");
     clip.frames = {picture("F0", {1, 0, 0, 1}), picture("F1", {0, 1, 0, 1})};
     clip.frameRate = 10.0f;
     auto& player = world.CreateObject("Screen").AddComponent<gloam::VideoPlayer>();
@@ -109,8 +107,7 @@ TEST_F(RenderTest, AVideoCoversTheScreenFrameByFrameAndATitleCardShowsItsText) {
     p = Render();  // 0.12 s: the second picture
     EXPECT_GT(MeanOf(p, 0, 40, 160, 80).g, 0.95f);
 
-    auto& card = static_cast<gloam::VideoClip&>(
-        world.AddAsset("Card", std::make_unique<gloam::VideoClip>(), gloam::TypeInfoOf<gloam::VideoClip>()));
+    auto& card = AddAsset<gloam::VideoClip>("Card");
     card.title = "THE END";
     card.titleSize = 200;  // pixels at 720 high: 33 on this screen
     card.duration = 3.0f;

@@ -102,8 +102,7 @@ TEST_F(GuiPaintTest, BoxesAndButtonsHaveADarkTranslucentSkin) {
 }
 
 TEST_F(GuiPaintTest, TexturesStretchOverTheirRectangleAndAnEmptyOneIsASolidColour) {
-    gloam::Texture& picture = static_cast<gloam::Texture&>(
-        world.AddAsset("Pic", std::make_unique<gloam::Texture>(), gloam::TypeInfoOf<gloam::Texture>()));
+    gloam::Texture& picture = AddAsset<gloam::Texture>("Pic");
     picture.Fill(2, 2, Color{0.0f, 1.0f, 0.0f, 1.0f});
     Script([&](gloam::Gui& gui) {
         gui.DrawTexture(GuiRect{0, 0, 40, 30}, gloam::Ref<gloam::Texture>(picture));

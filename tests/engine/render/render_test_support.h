@@ -113,6 +113,12 @@ protected:
         return r;
     }
 
+    // A data asset of the world, made empty, for a test to fill.
+    template <class T>
+    T& AddAsset(const std::string& name) {
+        return static_cast<T&>(world.AddAsset(name, std::make_unique<T>(), gloam::TypeInfoOf<T>()));
+    }
+
     gloam::Light& AddLight(const std::string& name, gloam::LightType type, gloam::Vec3 position, gloam::Vec3 eulerDegrees = {}) {
         gloam::SceneObject& o = world.CreateObject(name);
         o.GetTransform().SetPosition(position);

@@ -145,8 +145,7 @@ TEST_F(RenderTest, AmbientLightSkyAndFogChangeThePicture) {
     EXPECT_LT(box(p).r, 0.05f);
     EXPECT_NEAR(box(p).g, 0.6f, 0.05f);
 
-    gloam::SkyMaterial& sky = static_cast<gloam::SkyMaterial&>(
-        world.AddAsset("TestSky", std::make_unique<gloam::SkyMaterial>(), gloam::TypeInfoOf<gloam::SkyMaterial>()));
+    gloam::SkyMaterial& sky = AddAsset<gloam::SkyMaterial>("TestSky");
     sky.kind = gloam::SkyKind::Color;
     sky.color = Color{0.0f, 0.0f, 1.0f, 1.0f};
     gloam::RenderSettings::SetSkybox(&sky);
@@ -162,8 +161,7 @@ TEST_F(RenderTest, AmbientLightSkyAndFogChangeThePicture) {
 
     // A cube map shows the face the camera looks at.
     const auto face = [&](const char* name, Color c) {
-        auto& t = static_cast<gloam::Texture&>(
-            world.AddAsset(name, std::make_unique<gloam::Texture>(), gloam::TypeInfoOf<gloam::Texture>()));
+        auto& t = AddAsset<gloam::Texture>(name);
         t.Fill(2, 2, c);
         return gloam::Ref<gloam::Texture>(t);
     };
@@ -193,8 +191,7 @@ TEST_F(RenderTest, AmbientLightSkyAndFogChangeThePicture) {
 }
 
 TEST_F(RenderTest, MaterialsTextureAndTransparency) {
-    gloam::Texture& green = static_cast<gloam::Texture&>(
-        world.AddAsset("Green", std::make_unique<gloam::Texture>(), gloam::TypeInfoOf<gloam::Texture>()));
+    gloam::Texture& green = AddAsset<gloam::Texture>("Green");
     green.Fill(4, 4, Color{0.0f, 1.0f, 0.0f, 1.0f});
     gloam::MeshRenderer& textured = Shape("Textured", Primitive::Cube, {-1.2f, 0, 4}, {1, 1, 1, 1}, "Unlit");
     textured.material.mainTexture = &green;
@@ -231,8 +228,7 @@ TEST_F(RenderTest, MaterialsTextureAndTransparency) {
 }
 
 TEST_F(RenderTest, ASeeThroughSurfaceIsLitAsAnOpaqueOneIs) {
-    gloam::Texture& grey = static_cast<gloam::Texture&>(
-        world.AddAsset("Grey", std::make_unique<gloam::Texture>(), gloam::TypeInfoOf<gloam::Texture>()));
+    gloam::Texture& grey = AddAsset<gloam::Texture>("Grey");
     grey.Fill(4, 4, Color{0.8f, 0.8f, 0.8f, 1.0f});
     // Two world-tiled boxes, one see-through, each with a dim lamp in front of it.
     for (const bool seeThrough : {false, true}) {
@@ -255,8 +251,7 @@ TEST_F(RenderTest, ASeeThroughSurfaceIsLitAsAnOpaqueOneIs) {
 }
 
 TEST_F(RenderTest, SlimeOnAWallIsLitFromItsOwnSide) {
-    gloam::Texture& moss = static_cast<gloam::Texture&>(
-        world.AddAsset("Moss", std::make_unique<gloam::Texture>(), gloam::TypeInfoOf<gloam::Texture>()));
+    gloam::Texture& moss = AddAsset<gloam::Texture>("Moss");
     moss.Fill(4, 4, Color{0.2f, 0.25f, 0.2f, 0.8f});
     // A wall across the view 4 m ahead, a thin panel half sunk into its face, a lamp behind the wall.
     gloam::MeshRenderer& wall = Shape("Wall", Primitive::Cube, {0, 0, 4.5f}, {0.5f, 0.5f, 0.5f, 1});
@@ -295,8 +290,7 @@ TEST_F(RenderTest, WorldTilingRepeatsATexturePerMetreAcrossBoxesOfAnySize) {
     for (int x = 0; x < 16; ++x)
         for (int c = 0; c < 4; ++c) pixels.push_back(x < 8 && c < 3 ? 0 : 255);
     ASSERT_NE(stbi_write_png(file.c_str(), 16, 1, 4, pixels.data(), 64), 0);
-    auto& stripes = static_cast<gloam::Texture&>(
-        world.AddAsset("Stripes", std::make_unique<gloam::Texture>(), gloam::TypeInfoOf<gloam::Texture>()));
+    auto& stripes = AddAsset<gloam::Texture>("Stripes");
     stripes.LoadFile(file, "Stripes");
     // A wall 8 m wide filling the view, 5 m ahead.
     gloam::MeshRenderer& wall = Shape("Wall", Primitive::Cube, {0, 0, 5}, {1, 1, 1, 1}, "Unlit");
@@ -375,8 +369,7 @@ TEST_F(RenderTest, LowQualityDrawsFewerLights) {
 }
 
 TEST_F(RenderTest, TheFrameStaysOpaqueUnderSeeThroughSurfacesAndPicturesWithAlpha) {
-    gloam::Texture& holes = static_cast<gloam::Texture&>(
-        world.AddAsset("Holes", std::make_unique<gloam::Texture>(), gloam::TypeInfoOf<gloam::Texture>()));
+    gloam::Texture& holes = AddAsset<gloam::Texture>("Holes");
     holes.Fill(4, 4, Color{0.6f, 0.6f, 0.6f, 0.3f});
     gloam::MeshRenderer& grate = Shape("Grate", Primitive::Cube, {-1.2f, 0, 4});
     grate.material.mainTexture = &holes;
